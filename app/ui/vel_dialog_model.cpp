@@ -1,0 +1,77 @@
+#include "ui/vel_dialog_model.h"
+
+#include "exceptions/exceptions.h"
+#include "platform/task_guard.h"
+#include "ui/logging.h"
+
+#include <QVariantMap>
+
+VelDialogModel::VelDialogModel(QString kind, QString title, QString text, QList<Button> buttons,
+                               QList<Link> links, QObject *parent)
+    : QObject(parent)
+    , m_kind(std::move(kind))
+    , m_title(std::move(title))
+    , m_text(std::move(text))
+    , m_buttons(std::move(buttons))
+    , m_links(std::move(links)) {}
+
+QVariantList VelDialogModel::buttonList() const {
+    QVariantList list;
+    for (const Button &button : m_buttons)
+        list << QVariantMap{{QStringLiteral("key"), button.key}, {QStringLiteral("caption"), button.caption}};
+    return list;
+}
+
+QVariantList VelDialogModel::linkList() const {
+    QVariantList list;
+    for (const Link &link : m_links)
+        list << QVariantMap{{QStringLiteral("text"), link.text},
+                            {QStringLiteral("url"), link.url.toString()}};
+    return list;
+}
+
+QStringList VelDialogModel::buttonCaptions() const {
+    QStringList captions;
+    for (const Button &button : m_buttons)
+        captions << button.caption;
+    return captions;
+}
+
+QCoro::Task<> VelDialogModel::pressButton(int index) {
+    if (index < 0 || index >= m_buttons.size()) {
+        qCWarning(velUi) << "Dialog" << m_kind << "has no button" << index;
+        co_return;
+    }
+    // A copy: the operation usually closes the dialog, which deletes this model while
+    // the operation may still be running.
+    const DialogAction action = m_buttons.at(index).action;
+    co_await action();
+}
+
+void VelDialogModel::press(int index) {
+    startGuarded(pressButton(index), "dialog button");
+}
+
+void VelDialogModel::openLink(int index) {
+    if (index < 0 || index >= m_links.size()) {
+        qCWarning(velUi) << "Dialog" << m_kind << "has no link" << index;
+        return;
+    }
+    const auto open = m_links.at(index).open;
+    if (open)
+        open();
+}
+
+void VelDialogModel::activateLink(int index) {
+    try {
+        openLink(index);
+    } catch (const CustomException &failure) {
+        emit linkFailed(failure.message());
+        if (m_linkFailureHandler)
+            m_linkFailureHandler(failure.message());
+    }
+}
+
+void VelDialogModel::setLinkFailureHandler(std::function<void(const QString &)> handler) {
+    m_linkFailureHandler = std::move(handler);
+}
