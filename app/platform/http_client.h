@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/http_reply.h"
+#include "platform/net_failure.h"
+
+#include <QCoroTask>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+Q_DECLARE_LOGGING_CATEGORY(lcHttp)
+
+// Per-request options. The cloud calls use none of them: they end only when the HTTP
+// stack ends them.
+struct HttpRequestOptions {
+    // Abort when no byte moves for this long (0 = never). The failure then reads
+    // "Software caused connection abort", as for any aborted connection.
+    std::chrono::milliseconds inactivityTimeout{0};
+};
+
+// A GET whose body is read piece by piece as it arrives. Units on the LAN may keep the
+// connection open after their JSON, so the reader stops when it has what it needs and
+// abandons the rest; destroying the stream (or abort()) closes the connection at once.
+class HttpStream {
+public:
+    virtual ~HttpStream() = default;
+
+    virtual int statusCode() const = 0;
+    virtual const HttpHeaders &headers() const = 0;
+    virtual const QUrl &url() const = 0;
+    QString path() const { return url().path(); }
+
+    // The next piece of the body as it arrived, or nullopt once the body has ended or the
+    // stream was aborted. Throws SocketException when the connection fails before the end.
+    virtual QCoro::Task<std::optional<QByteArray>> nextPiece() = 0;
+    // Stops reading and closes the connection; a waiting nextPiece() then gives nullopt.
+    virtual void abort() = 0;
+};
+
+// The app's HTTP client. All requests of both cloud clients and of the LAN pairing go
+// through one instance, so one connection pool and one TLS configuration serve them.
+//
+// Requests:
+//  - header names are sent exactly as given (lower case for this app's services); Qt adds
+//    its own fields (host, connection, accept-encoding, accept-language, user-agent and
+//    content-length where a body, or an empty POST, needs it) but never a content-type;
+//  - no body means none at all: a POST without body sends "Content-Length: 0";
+//  - certificates are always checked; cookies are neither stored nor sent; redirects are
+//    not followed but handed back as the 3xx reply they are, so a bearer token never
+//    travels to another host;
+//  - Qt itself sends a request once more on a new connection when the first connection
+//    closes before any byte of the reply arrived (a stale keep-alive connection looks
+//    the same); only when that fails too does the failure reach the caller.
+// Failures:
+//  - HTTP statuses (4xx/5xx) are no failures: the reply comes back with its status;
+//  - a connection failure throws SocketException with the OS error text (table in
+//    net_failure.h); other transport failures throw HttpClientException.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+
+    // Sends one request and reads the whole reply.
+    QCoro::Task<HttpReply> send(QByteArray method, QUrl url, HttpHeaders headers,
+                                std::optional<QByteArray> body = std::nullopt,
+                                HttpRequestOptions options = {}) {
+        return doSend(std::move(method), std::move(url), std::move(headers), std::move(body), options);
+    }
+
+    // Sends a GET and completes once the reply's status and headers have arrived.
+    QCoro::Task<std::unique_ptr<HttpStream>> openStream(QUrl url, HttpHeaders headers,
+                                                        HttpRequestOptions options = {}) {
+        return doOpenStream(std::move(url), std::move(headers), options);
+    }
+
+protected:
+    virtual QCoro::Task<HttpReply> doSend(QByteArray method, QUrl url, HttpHeaders headers,
+                                          std::optional<QByteArray> body, HttpRequestOptions options) = 0;
+    virtual QCoro::Task<std::unique_ptr<HttpStream>> doOpenStream(QUrl url, HttpHeaders headers,
+                                                                  HttpRequestOptions options) = 0;
+};
+
+// HttpClient over one QNetworkAccessManager, on the thread that creates it.
+class NetworkHttpClient : public HttpClient {
+public:
+    // Uses the given manager (not owned), or creates its own when none is given.
+    explicit NetworkHttpClient(QNetworkAccessManager *manager = nullptr);
+    ~NetworkHttpClient() override;
+
+    QNetworkAccessManager *manager() const { return m_manager; }
+
+protected:
+    QCoro::Task<HttpReply> doSend(QByteArray method, QUrl url, HttpHeaders headers,
+                                  std::optional<QByteArray> body, HttpRequestOptions options) override;
+    QCoro::Task<std::unique_ptr<HttpStream>> doOpenStream(QUrl url, HttpHeaders headers,
+                                                          HttpRequestOptions options) override;
+
+private:
+    QNetworkReply *start(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
+                         const std::optional<QByteArray> &body, HttpRequestOptions options);
+
+    std::unique_ptr<QNetworkAccessManager> m_ownManager;
+    QPointer<QNetworkAccessManager> m_manager;
+};

@@ -1,0 +1,18 @@
+# The HTTP layer and both cloud clients against real loopback servers.
+if(NOT TARGET vel_test_raw_http)
+  add_library(vel_test_raw_http STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/../support/raw_http_server.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../support/raw_http_server.h
+    ${CMAKE_CURRENT_LIST_DIR}/../support/wire_check.h
+    ${CMAKE_CURRENT_LIST_DIR}/../support/wait_for_task.h
+    ${CMAKE_CURRENT_LIST_DIR}/../support/log_capture.h)
+  target_include_directories(vel_test_raw_http PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../support)
+  target_link_libraries(vel_test_raw_http PUBLIC Qt6::Network)
+endif()
+
+vel_add_test(tst_http_client SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_http_client.cpp
+  LIBS vel_platform vel_test_raw_http)
+vel_add_test(tst_login_register_controller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_login_register_controller.cpp
+  LIBS vel_controller vel_test_raw_http)
+vel_add_test(tst_ventilation_unit_controller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ventilation_unit_controller.cpp
+  LIBS vel_controller vel_test_raw_http)
