@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Where the app finds its services. Defaults are the branding's; development and tests
+// override them by environment variables and command-line options (an option wins over
+// the variable of the same setting):
+//
+// | setting             | option                | environment variable    | default |
+// |---------------------|-----------------------|-------------------------|------------------------------------|
+// | baseUrl             | --base-url            | VEL_BASE_URL            | https://cloud.vel-ventaro.example
+// | | documentHost        | --document-host       | VEL_DOCUMENT_HOST       | www.vel-ventaro.example | |
+// discoveryBroadcast  | --discovery-broadcast | VEL_DISCOVERY_BROADCAST | "" (worked out from the
+// interfaces)| | lanHttpPort         | --lan-http-port       | VEL_LAN_HTTP_PORT       | 80 | | discoveryPort
+// | --discovery-port      | VEL_DISCOVERY_PORT      | 2904                               | | dataDir |
+// --data-dir            | VEL_DATA_DIR            | "" (the user's documents directory)|
+//
+// Options are written "--name value" or "--name=value". The cloud base URL must be
+// https:// (certificates are always checked; nothing turns that off); http:// is
+// accepted only for a host on this machine (localhost, 127.0.0.0/8, ::1), which is where
+// the simulator runs.
+struct AppSettings {
+    QString baseUrl = defaultBaseUrl(); // never ends with "/"; request paths are appended
+    QString documentHost = defaultDocumentHost();
+    QString discoveryBroadcast;
+    quint16 lanHttpPort = 80;
+    quint16 discoveryPort = 2904;
+    QString dataDir;
+
+    static QString defaultBaseUrl() { return QStringLiteral("https://cloud.vel-ventaro.example"); }
+    static QString defaultDocumentHost() { return QStringLiteral("www.vel-ventaro.example"); }
+
+    // Defaults, then the environment, then the arguments (without the program path;
+    // arguments this function does not know are left to others). Throws CustomException
+    // with a German message that names the rejected value.
+    static AppSettings
+    load(const QStringList &arguments,
+         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+
+    // Checks a cloud base URL: the German reason it is refused, or none when it is fine.
+    static std::optional<QString> checkBaseUrl(const QString &url);
+
+    // The settings of the running app: the defaults until install() was called at start-up.
+    static const AppSettings &current();
+    static void install(const AppSettings &settings);
+};
