@@ -69,9 +69,9 @@ inline void parseHead(RawResponse &r) {
 }
 
 // Sends the bytes and collects the answer until it is complete by Content-Length, the
-// peer closes, or the timeout passes.
+// body holds stopAt (when given), the peer closes, or the timeout passes.
 inline RawResponse exchange(const QHostAddress &host, quint16 port, const QByteArray &request,
-                            int timeoutMs = 3000) {
+                            int timeoutMs = 3000, const QByteArray &stopAt = {}) {
     RawResponse r;
     QTcpSocket socket;
     QEventLoop loop;
@@ -85,7 +85,7 @@ inline RawResponse exchange(const QHostAddress &host, quint16 port, const QByteA
     QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
         r.raw += socket.readAll();
         parseHead(r);
-        if (r.complete)
+        if (r.complete || (!stopAt.isEmpty() && r.body.contains(stopAt)))
             loop.quit();
     });
     QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
@@ -101,6 +101,7 @@ inline RawResponse exchange(const QHostAddress &host, quint16 port, const QByteA
     timer.start(timeoutMs);
     socket.connectToHost(host, port);
     loop.exec();
+    QObject::disconnect(&socket, nullptr, &loop, nullptr); // abort() below is ours, not the peer's
     r.raw += socket.readAll();
     parseHead(r);
     socket.abort();
