@@ -151,7 +151,7 @@ int main(int argc, char **argv) {
     }
     std::printf("velcloud-sim listening on %s\n", simulator.baseUrl().toString().toLocal8Bit().constData());
     std::fflush(stdout);
-    for (const QHostAddress &address : simulator.lanUnitAddresses())
+    for (const QHostAddress &address : options.lan ? simulator.lanUnitAddresses() : QList<QHostAddress>())
         std::fprintf(stderr, "velcloud-sim: LAN unit http://%s:%u\n",
                      address.toString().toLocal8Bit().constData(), simulator.lanHttpPort());
     if (options.lan && !simulator.lanUnitAddresses().isEmpty())

@@ -482,7 +482,7 @@ QUrl Simulator::baseUrl() const {
 }
 
 quint16 Simulator::lanHttpPort() const {
-    return d->lanServers.empty() ? d->options.lanHttpPort : d->lanPort;
+    return d->lanServers.empty() ? 0 : d->lanPort;
 }
 
 quint16 Simulator::discoveryPort() const {

@@ -35,8 +35,8 @@ public:
     bool isRunning() const;
 
     quint16 port() const;
-    QUrl baseUrl() const; // http://host:port, no trailing slash
-    quint16 lanHttpPort() const;
+    QUrl baseUrl() const;        // http://host:port, no trailing slash
+    quint16 lanHttpPort() const; // 0 while no LAN unit is served
     quint16 discoveryPort() const;
     QList<QHostAddress> lanUnitAddresses() const;
 
