@@ -267,6 +267,11 @@ void HttpConnection::onReadyRead() {
         return;
     }
     m_buffer += m_socket->readAll();
+    // Requests piling up behind a slow answer are bounded like a single one.
+    if (m_buffer.size() > HttpServer::kMaxHeaderBytes + HttpServer::kMaxBodyBytes) {
+        closeNow();
+        return;
+    }
     if (!m_busy)
         restartIdleTimer();
     processBuffer();

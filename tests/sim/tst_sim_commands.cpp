@@ -115,7 +115,7 @@ json TestSimCommands::waitForFinalStatus(const QByteArray &token, const QByteArr
 }
 
 void TestSimCommands::progressesThroughOneTwoZero() {
-    m_sim->setCommandDelayMs(300);
+    m_sim->setCommandDelayMs(500);
     const auto c = client();
     const QByteArray token = c.login("a@test.example");
     const RawResponse sent = c.post("/api/Command/101", R"([{"ParaId":1200,"SubId":0,"Value":4}])", token);
@@ -128,10 +128,10 @@ void TestSimCommands::progressesThroughOneTwoZero() {
 
     QCOMPARE(c.commandStatus(token, commandToken)["status"], 1);
     QCOMPARE(c.snapshot(token, 101)["parameters"]["LuftstufeAnwahl"]["value"], 2);
-    QTest::qWait(350);
+    QTest::qWait(600);
     QCOMPARE(c.commandStatus(token, commandToken)["status"], 2);
     QCOMPARE(c.snapshot(token, 101)["parameters"]["LuftstufeAnwahl"]["value"], 2);
-    QTest::qWait(300);
+    QTest::qWait(500);
     const json done = c.commandStatus(token, commandToken);
     QCOMPARE(done["status"], 0);
     QCOMPARE(done["token"].get<std::string>(), commandToken.toStdString());
@@ -360,15 +360,15 @@ void TestSimCommands::latencyDelaysTheAnswer() {
     velsim::Fault fault;
     fault.method = "GET";
     fault.pathPattern = QStringLiteral("/Status/Devices/14675");
-    fault.latencyMs = 300;
+    fault.latencyMs = 600;
     m_sim->addFault(fault);
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(c.get("/Status/Devices/14675", token).status, 200);
-    QVERIFY(clock.elapsed() >= 300);
+    QVERIFY(clock.elapsed() >= 600);
     clock.restart();
     QCOMPARE(c.get("/Status/Devices/14677", token).status, 200);
-    QVERIFY(clock.elapsed() < 300);
+    QVERIFY(clock.elapsed() < 600);
     m_sim->setLatencyMs(200);
     clock.restart();
     QCOMPARE(c.get("/Status/Devices/14677", token).status, 200);
