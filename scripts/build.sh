@@ -6,6 +6,8 @@ BUILD_DIR=${VEL_BUILD_DIR:-build}
 GENERATOR=()
 command -v ninja >/dev/null 2>&1 && GENERATOR=(-G Ninja)
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  # clang: GCC 12 miscompiles parts of the coroutine code (see CMakeLists.txt).
+  cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "$@"
 fi
 cmake --build "$BUILD_DIR" --parallel "${VEL_JOBS:-$(nproc)}"

@@ -161,8 +161,10 @@ QCoro::Task<std::unique_ptr<HttpStream>> VentilationUnitController::streamLan(QS
                                                                               QString path) {
     const QUrl url(lanUrl(lanAddress, path));
     HttpHeaders headers{{"content-type", m_contentType.toUtf8()}};
-    co_return co_await m_http->openStream(url, std::move(headers),
-                                          HttpRequestOptions{m_lanInactivityTimeout});
+    // Named results: GCC 12 mishandles temporaries inside "co_return co_await".
+    std::unique_ptr<HttpStream> stream =
+        co_await m_http->openStream(url, std::move(headers), HttpRequestOptions{m_lanInactivityTimeout});
+    co_return stream;
 }
 
 QCoro::Task<HttpReply> VentilationUnitController::postLan(QString lanAddress, QString path, QByteArray body,
@@ -171,8 +173,9 @@ QCoro::Task<HttpReply> VentilationUnitController::postLan(QString lanAddress, QS
     if (logUrl)
         qCDebug(lcDevice).noquote() << url;
     HttpHeaders headers{{"content-type", m_contentType.toUtf8()}};
-    co_return co_await sendLogged("POST", url, std::move(headers), std::move(body),
-                                  HttpRequestOptions{m_lanInactivityTimeout});
+    HttpReply reply = co_await sendLogged("POST", url, std::move(headers), std::move(body),
+                                          HttpRequestOptions{m_lanInactivityTimeout});
+    co_return reply;
 }
 
 QCoro::Task<std::unique_ptr<HttpStream>> VentilationUnitController::getNimboPairingToken(QString lanAddress) {

@@ -24,7 +24,10 @@ struct NavEntry::RemovalAwaiter {
 };
 
 QCoro::Task<QVariant> NavEntry::awaitRemoval(std::shared_ptr<RemovalState> state) {
-    co_return co_await RemovalAwaiter{std::move(state)};
+    // GCC 12 destroys a temporary awaiter twice inside "co_return co_await": keep it named.
+    RemovalAwaiter awaiter{std::move(state)};
+    QVariant result = co_await awaiter;
+    co_return result;
 }
 
 NavEntry::NavEntry(int id, Kind kind, QString name, QVariant argument, QObject *model,

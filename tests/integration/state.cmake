@@ -1,0 +1,6 @@
+# The state object: against the simulator running in the test process, and on units built in the test.
+vel_add_test(tst_change_provider_units SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_change_provider_units.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../support/state_fixture.h
+  LIBS vel_all velcloud_sim_core vel_test_raw_http)
+vel_add_test(tst_change_provider_home_list SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_change_provider_home_list.cpp
+  LIBS vel_all)

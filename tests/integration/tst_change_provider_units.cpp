@@ -1,0 +1,426 @@
+// The state object's unit list, refresh and failure dialogs against the simulator.
+
+#include "state_fixture.h"
+
+#include "exceptions/exceptions.h"
+#include "platform/crash_reporter.h"
+#include "raw_http_server.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+using namespace statetest;
+
+namespace {
+
+QString closedPortUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+template <typename E, typename T> QString failureOf(QCoro::Task<T> task)
+{
+    try {
+        waitForTask(std::move(task));
+    } catch (const E &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no failure>");
+}
+
+velsim::Fault fault(const QString &pattern)
+{
+    velsim::Fault f;
+    f.server = QStringLiteral("cloud");
+    f.pathPattern = pattern;
+    return f;
+}
+
+} // namespace
+
+class TestChangeProviderUnits : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { crashReporter().clearRecords(); crashReporter().setLogFilePath(QString()); }
+
+    void loadsUnitsProductIdByProductId()
+    {
+        Fixture f;
+        f.signIn(QStringLiteral("multi@test.example"));
+        f.sim.clearRequests();
+
+        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+
+        QCOMPARE(f.unitNames(), (QStringList{"Bad", "Anbau", "Küche"}));
+        QVERIFY(!f.state->currentVentilationUnit); // more than one unit after the first product id
+        QVERIFY(f.state->displaysUserList());
+        QCOMPARE(f.displayedNames(), f.unitNames());
+        for (const auto &unit : f.state->currentUser->ventilationUnits) {
+            QVERIFY2(unit->isSupported, qPrintable(unit->nameLueftung->toText()));
+            QVERIFY(unit->timeProgram.has_value());
+        }
+        QCOMPARE(f.state->currentUser->ventilationUnits[2]->kind(), VentilationUnitKind::Vel30);
+
+        // Product ids one after another; every request carries the user's bearer token.
+        QStringList statusPaths;
+        for (const auto &request : f.sim.requests()) {
+            QCOMPARE(request.method, QByteArray("GET"));
+            QCOMPARE(request.header("authorization"), "Bearer " + f.state->currentUser->token->toUtf8());
+            QCOMPARE(request.header("content-type"), QByteArray("application/json"));
+            QVERIFY(request.body.isEmpty());
+            if (request.path.startsWith("/Status/Devices/"))
+                statusPaths << QString::fromLatin1(request.path);
+        }
+        QCOMPARE(statusPaths, (QStringList{"/Status/Devices/14675", "/Status/Devices/14677", "/Status/Devices/14676",
+                                           "/Status/Devices/14682", "/Status/Devices/14689"}));
+    }
+
+    void currentUnitRule_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<qint64>("expectedCurrent"); // 0: none
+        QTest::newRow("exactly one unit") << "one@test.example" << qint64(31);
+        QTest::newRow("one per product id: the first stays") << "split@test.example" << qint64(41);
+        QTest::newRow("no unit") << "none@test.example" << qint64(0);
+    }
+
+    void currentUnitRule()
+    {
+        QFETCH(QString, email);
+        QFETCH(qint64, expectedCurrent);
+        Fixture f;
+        f.signIn(email);
+        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+        if (expectedCurrent == 0)
+            QVERIFY(!f.state->currentVentilationUnit);
+        else
+            QCOMPARE(f.state->currentVentilationUnit->guid, expectedCurrent);
+    }
+
+    void startPage_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("one") << "one@test.example" << "/CurrentValuesPage";
+        QTest::newRow("none") << "none@test.example" << "/FindDevicesLocalNetworkPage";
+        QTest::newRow("several") << "multi@test.example" << "/HomePage";
+    }
+
+    void startPage()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, route);
+        Fixture f;
+        f.signIn(email);
+        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+        f.state->currentVentilationUnit.reset();
+        QCOMPARE(f.state->getCorrectStartPage(), route);
+        QCOMPARE(f.state->currentVentilationUnit != nullptr, route == "/CurrentValuesPage");
+    }
+
+    void listFailures_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unknown token") << QString() << 0 << QByteArray()
+                                       << "Bitte melden Sie sich erneut an und versuchen Sie es nochmals.";
+        QTest::newRow("status list 500") << "/Status/Devices/14675" << 500 << QByteArray("oops")
+                                         << "Http Status Code: 500\n/Status/Devices/14675";
+        QTest::newRow("snapshot 404") << "/api/Snapshot/12" << 404 << QByteArray()
+                                      << "Http Status Code: 404\n/api/Snapshot/12";
+        QTest::newRow("snapshot empty") << "/api/Snapshot/*" << 200 << QByteArray()
+                                        << "Daten konnten nicht geladen werden. Bitte melden Sie sich erneut an und "
+                                           "versuchen Sie es nochmal.";
+        QTest::newRow("guid list not texts")
+            << "/Status/Devices/14675" << 200
+            << QByteArray(R"({"resultText":"Ok","data":{"deviceGuidList":[11,{"x":1}]}})")
+            << "Die Geräteliste des Servers konnte nicht gelesen werden. Bitte versuchen Sie es später erneut.";
+    }
+
+    void listFailures()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        Fixture f;
+        f.signIn(QStringLiteral("multi@test.example"));
+        if (pattern.isEmpty()) {
+            f.state->currentUser->token = QStringLiteral("not-a-token");
+        } else {
+            velsim::Fault forced = fault(pattern);
+            forced.httpStatus = status;
+            forced.body = body;
+            f.sim.addFault(forced);
+        }
+        QString message;
+        try {
+            waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+            message = QStringLiteral("<no failure>");
+        } catch (const CustomException &e) {
+            message = e.message();
+        } catch (const HttpStatusException &e) {
+            message = e.message();
+        }
+        QCOMPARE(message, expected);
+        // A failed product id adds none of its units.
+        QVERIFY(f.state->currentUser->ventilationUnits.isEmpty());
+    }
+
+    void laterProductIdFailureKeepsEarlierUnits()
+    {
+        Fixture f;
+        f.signIn(QStringLiteral("multi@test.example"));
+        velsim::Fault forced = fault(QStringLiteral("/api/Snapshot/21"));
+        forced.httpStatus = 503;
+        f.sim.addFault(forced);
+        QCOMPARE(failureOf<HttpStatusException>(f.state->getAllVentilationUnitsPairedWithCurrentUser()),
+                 QStringLiteral("Http Status Code: 503\n/api/Snapshot/21"));
+        QCOMPARE(f.unitNames(), (QStringList{"Bad", "Anbau"}));
+    }
+
+    // The general wrapper shows one dialog per failure and always ends ready.
+    void generalWrapperDialogs_data()
+    {
+        QTest::addColumn<int>("mode"); // 0 closed port, 1 reset, 2 http 503, 3 not JSON, 4 unknown product
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString offline =
+            QStringLiteral("Zum Gerät konnte keine Verbindung aufgebaut werden, da dieses nicht online ist.");
+        QTest::newRow("connection refused") << 0 << "Gerät nicht online" << offline;
+        QTest::newRow("connection reset") << 1 << "Gerät nicht online" << offline;
+        QTest::newRow("http status") << 2 << "Fehler"
+                                     << "Anfrage war nicht erfolgreich. Http Status Code: 503\n/Status/Devices/14675";
+        QTest::newRow("not JSON") << 3 << "Unbekannter Fehler"
+                                  << "Vorgang wurde aufgrund eines unbekannten Fehlers abgebrochen.";
+        QTest::newRow("custom") << 4 << "Fehler" << "Unbekanntes Produkt. Möglicherweise ist ein App Update erforderlich.";
+    }
+
+    void generalWrapperDialogs()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        Fixture f(scenario(), mode == 0 ? closedPortUrl() : QString());
+        if (mode == 0) {
+            f.state->currentUser = User{};
+            f.state->currentUser->token = QStringLiteral("t");
+        } else {
+            f.signIn(QStringLiteral("multi@test.example"));
+        }
+        velsim::Fault forced = fault(mode == 4 ? QStringLiteral("/api/Snapshot/11") : QStringLiteral("/Status/Devices/14675"));
+        if (mode == 1)
+            forced.drop = velsim::DropMode::Reset;
+        if (mode == 2)
+            forced.httpStatus = 503;
+        if (mode == 3) {
+            forced.httpStatus = 200;
+            forced.body = "<html>kaputt</html>";
+        }
+        if (mode == 4) {
+            forced.httpStatus = 200;
+            forced.body = R"({"guid":11,"productId":99999,"parameters":{}})";
+        }
+        if (mode != 0)
+            f.sim.addFault(forced);
+
+        int notifications = 0;
+        connect(f.state.get(), &ChangeProvider::changed, this, [&] { ++notifications; });
+        f.state->setStatusIsLoading(QStringLiteral("Geräte werden geladen..."));
+        Background run(f.state->internetRequestLoading(
+            [&]() -> QCoro::Task<> { co_await f.state->getAllVentilationUnitsPairedWithCurrentUser(); }));
+
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        QCOMPARE(f.dialogs.topDialog()->title(), title);
+        QCOMPARE(f.dialogs.topDialog()->text(), text);
+        QVERIFY(!run.done()); // the wrapper waits for the dialog
+        QVERIFY(f.state->isLoading());
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(run.done());
+        QVERIFY(!run.state->error);
+        QCOMPARE(f.navigator.routes(), QStringList{"/HomePage"});
+        QVERIFY(!f.state->isLoading());
+        QCOMPARE(f.state->loadingText(), QString());
+        QVERIFY(notifications >= 2);
+        QCOMPARE(crashReporter().records().size(), mode == 3 ? 1 : 0);
+        if (mode == 3) {
+            const CrashRecord record = crashReporter().records().first();
+            QCOMPARE(record.reason, QStringLiteral("a non-fatal error"));
+            QCOMPARE(record.information, (QStringList{"Show custom dialog: Unbekannter Fehler", QString()}));
+        }
+    }
+
+    void wrapperWithoutNotify()
+    {
+        Fixture f;
+        int notifications = 0;
+        connect(f.state.get(), &ChangeProvider::changed, this, [&] { ++notifications; });
+        waitForTask(f.state->internetRequestLoading([]() -> QCoro::Task<> { co_return; }, false));
+        QCOMPARE(notifications, 0);
+        waitForTask(f.state->internetRequestLoading([]() -> QCoro::Task<> { co_return; }));
+        QCOMPARE(notifications, 1);
+    }
+
+    void refreshReplacesTheUnit()
+    {
+        Fixture f;
+        f.signIn(QStringLiteral("multi@test.example"));
+        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+        const auto before = f.state->getVentilationUnitByGuid(12);
+        f.state->setCurrentVentilationUnit(before);
+        QVERIFY(f.sim.setUnitParameter(12, QStringLiteral("NameLueftung"), "Anbau Süd"));
+
+        waitForTask(f.state->updateVentilationUnitData());
+
+        const auto after = f.state->getVentilationUnitByGuid(12);
+        QVERIFY(after != before);
+        QCOMPARE(f.state->currentVentilationUnit, after);
+        QCOMPARE(after->nameLueftung->toText(), QStringLiteral("Anbau Süd"));
+        QCOMPARE(f.unitNames(), (QStringList{"Bad", "Anbau Süd", "Küche"}));
+        QVERIFY(!f.state->lastPushedWidget);
+    }
+
+    // Refresh failures of one kind open one dialog until it is closed.
+    void refreshDialogsAreDeduplicated()
+    {
+        Fixture f;
+        f.signIn(QStringLiteral("multi@test.example"));
+        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+        f.state->setCurrentVentilationUnit(f.state->getVentilationUnitByGuid(11));
+        velsim::Fault reset = fault(QStringLiteral("/api/Snapshot/*"));
+        reset.drop = velsim::DropMode::Reset;
+        f.sim.addFault(reset);
+
+        Background first(f.state->updateVentilationUnitData());
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        QCOMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Gerät nicht online"));
+        QCOMPARE(f.state->lastPushedWidget, LastPushedWidget::socketexception);
+        waitForTask(f.state->updateVentilationUnitData());
+        waitForTask(f.state->updateVentilationUnitData());
+        QCOMPARE(f.navigator.depth(), 2); // still the one dialog
+
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(first.done());
+        QVERIFY(!f.state->lastPushedWidget);
+
+        Background again(f.state->updateVentilationUnitData());
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(again.done());
+    }
+
+    void refreshTreatsRefusedAsNoInternet()
+    {
+        Fixture f(scenario(), closedPortUrl());
+        f.state->currentUser = User{};
+        f.state->currentUser->token = QStringLiteral("t");
+        f.state->currentVentilationUnit = makeVentilationUnit(VentilationUnitKind::Vel50);
+        f.state->currentVentilationUnit->guid = 11;
+
+        Background run(f.state->updateVentilationUnitData());
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        QCOMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Keine Internetverbindung"));
+        QCOMPARE(f.state->lastPushedWidget, LastPushedWidget::socketexceptionnointernet);
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(run.done());
+    }
+
+    void refreshShowsEachDistinctMessage()
+    {
+        Fixture f;
+        f.signIn(QStringLiteral("multi@test.example"));
+        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+        f.state->setCurrentVentilationUnit(f.state->getVentilationUnitByGuid(11));
+        velsim::Fault empty = fault(QStringLiteral("/api/Snapshot/*"));
+        empty.httpStatus = 200;
+        empty.times = 1;
+        const int emptyId = f.sim.addFault(empty);
+        Q_UNUSED(emptyId);
+
+        Background first(f.state->updateVentilationUnitData());
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        QVERIFY(f.dialogs.topDialog()->text().startsWith("Daten konnten nicht geladen werden."));
+
+        velsim::Fault unknown = fault(QStringLiteral("/api/Snapshot/*"));
+        unknown.httpStatus = 200;
+        unknown.body = R"({"guid":11,"productId":99999})";
+        f.sim.addFault(unknown);
+        Background second(f.state->updateVentilationUnitData());
+        QTRY_COMPARE(f.navigator.depth(), 3); // a second dialog for a different message
+        QCOMPARE(f.dialogs.topDialog()->text(),
+                 QStringLiteral("Unbekanntes Produkt. Möglicherweise ist ein App Update erforderlich."));
+        // The same message again opens nothing more.
+        waitForTask(f.state->updateVentilationUnitData());
+        QCOMPARE(f.navigator.depth(), 3);
+
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(second.done());
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(first.done());
+        QVERIFY(!f.state->isLoading());
+    }
+
+    void chunkedReader_data()
+    {
+        QTest::addColumn<QByteArray>("wire"); // body bytes as sent, connection then kept open
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("length line") << QByteArray("12\r\n{\"values\":[\"abc\"]}\r\n0\r\n\r\n")
+                                     << R"({"values":["abc"]})";
+        QTest::newRow("length counts bytes") << QByteArray("16\r\n{\"values\":[\"J\xc3\xbcrgen\"]}\r\n0\r\n\r\n")
+                                             << QString::fromUtf8("{\"values\":[\"J\xc3\xbcrgen\"]}");
+        QTest::newRow("no length line") << QByteArray(R"({"values":["TOKEN1"]})") << R"({"values":["TOKEN1"]})";
+        QTest::newRow("upper-case hex") << QByteArray("1A\r\n{\"values\":[\"abcdefghijk\"]}") <<
+            R"({"values":["abcdefghijk"]})";
+    }
+
+    void chunkedReader()
+    {
+        QFETCH(QByteArray, wire);
+        QFETCH(QString, expected);
+        RawHttpServer server;
+        // Announced without a length: the unit's body simply follows and the connection stays.
+        QByteArray head = "HTTP/1.1 200 OK\r\ncontent-type: application/json\r\n\r\n";
+        // Split the body in two pieces, the second arriving later, to read piece by piece.
+        const qsizetype half = wire.size() / 2;
+        server.setDefault({RawHttpServer::send(head + wire.left(half)), RawHttpServer::delay(50),
+                           RawHttpServer::send(wire.mid(half)), RawHttpServer::keepOpen()});
+        Fixture f;
+        auto http = std::make_shared<NetworkHttpClient>();
+        VentilationUnitController lan(http, QString(), server.port());
+        auto stream = waitForTask(lan.getNimboPairingToken(QStringLiteral("127.0.0.1")));
+        QCOMPARE(stream->statusCode(), 200);
+        QCOMPARE(waitForTask(f.state->getJsonFromChunkedParameterHttpResponse(*stream)), expected);
+        QVERIFY(server.waitForPeerClosed(1)); // the reader let go of the open connection
+    }
+
+    void chunkedReaderRejectsBrokenReplies_data()
+    {
+        QTest::addColumn<QByteArray>("wire");
+        QTest::newRow("length beyond the text") << QByteArray("ff\r\n{\"values\":[]}");
+        QTest::newRow("length not hex") << QByteArray("zz\r\n{\"values\":[]}");
+        QTest::newRow("no JSON at all") << QByteArray("hello]}");
+        QTest::newRow("invalid UTF-8") << QByteArray("{\"values\":[\"\xff\xfe\"]}");
+    }
+
+    void chunkedReaderRejectsBrokenReplies()
+    {
+        QFETCH(QByteArray, wire);
+        RawHttpServer server;
+        server.setDefault({RawHttpServer::send("HTTP/1.1 200 OK\r\n\r\n" + wire), RawHttpServer::keepOpen()});
+        Fixture f;
+        VentilationUnitController lan(std::make_shared<NetworkHttpClient>(), QString(), server.port());
+        auto stream = waitForTask(lan.getNimboPairingToken(QStringLiteral("127.0.0.1")));
+        QCOMPARE(failureOf<CustomException>(f.state->getJsonFromChunkedParameterHttpResponse(*stream)),
+                 QStringLiteral("Die Antwort des Geräts konnte nicht gelesen werden. Bitte versuchen Sie es erneut."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestChangeProviderUnits)
+#include "tst_change_provider_units.moc"
