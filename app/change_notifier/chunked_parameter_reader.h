@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/http_client.h"
+
+#include <QCoroTask>
+#include <QString>
+
+// Reads the streamed reply of a unit's parameter interface and gives its JSON text.
+// Units may put a chunk-length line (hexadecimal digits, CR, LF) in front of the JSON
+// and keep the connection open after it, so reading stops at the end of the JSON and
+// the connection is closed. The length counts bytes, as the unit means it.
+// Throws CustomException for a reply that is not valid UTF-8, has no JSON object, or
+// whose length line does not fit the text that arrived.
+QCoro::Task<QString> readChunkedParameterJson(HttpStream &reply);
