@@ -7,7 +7,7 @@
 #include "ui/navigator.h"
 #include "ui/vel_show_dialog.h"
 
-Q_LOGGING_CATEGORY(lcState, "vel.state")
+Q_LOGGING_CATEGORY(lcState, "vel.state", QtInfoMsg)
 
 namespace {
 

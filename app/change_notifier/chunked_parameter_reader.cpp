@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcLan, "vel.lan")
+Q_LOGGING_CATEGORY(lcLan, "vel.lan", QtInfoMsg)
 
 namespace {
 const QString unreadableLanReplyText =

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-Q_LOGGING_CATEGORY(lcAccount, "vel.account")
+Q_LOGGING_CATEGORY(lcAccount, "vel.account", QtInfoMsg)
 
 using nlohmann::ordered_json;
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-Q_LOGGING_CATEGORY(lcDevice, "vel.device")
+Q_LOGGING_CATEGORY(lcDevice, "vel.device", QtInfoMsg)
 
 using nlohmann::ordered_json;
 

@@ -9,7 +9,7 @@
 #include <coroutine>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcHttp, "vel.http")
+Q_LOGGING_CATEGORY(lcHttp, "vel.http", QtInfoMsg)
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-Q_LOGGING_CATEGORY(lcIntl, "vel.intl")
+Q_LOGGING_CATEGORY(lcIntl, "vel.intl", QtInfoMsg)
 
 namespace {
 
