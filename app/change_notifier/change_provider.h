@@ -94,7 +94,7 @@ public:
     std::optional<LastPushedWidget> lastPushedWidget;
     QString lastErrorMessage;
 
-    QString searchText; // the home page's search field
+    QString searchTextController; // the text of the home page's search field
     bool sortAscending = false;
     bool errorFilterActive = false;
     QList<qint64> unitsForModification; // a set kept in insertion order

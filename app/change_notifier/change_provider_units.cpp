@@ -207,7 +207,7 @@ QCoro::Task<> ChangeProvider::reloadVentilationUnits()
 {
     setStatusIsLoading(QStringLiteral("Geräte werden neu geladen..."));
     co_await getAllVentilationUnitsPairedWithCurrentUser();
-    searchText.clear();
+    searchTextController.clear();
 }
 
 QCoro::Task<QString> ChangeProvider::getJsonFromChunkedParameterHttpResponse(HttpStream &reply)
