@@ -1,5 +1,7 @@
 #include "platform/http_client.h"
 
+#include <algorithm>
+
 #include "exceptions/exceptions.h"
 
 #include <QNetworkAccessManager>
@@ -178,12 +180,21 @@ private:
 
 } // namespace
 
-NetworkHttpClient::NetworkHttpClient(QNetworkAccessManager *manager) {
+NetworkHttpClient::NetworkHttpClient(QNetworkAccessManager *manager, int ownManagers) {
     if (!manager) {
-        m_ownManager = std::make_unique<QNetworkAccessManager>();
-        manager = m_ownManager.get();
+        for (int i = 0; i < std::max(1, ownManagers); ++i)
+            m_ownManagers.push_back(std::make_unique<QNetworkAccessManager>());
+        manager = m_ownManagers.front().get();
     }
     m_manager = manager;
+}
+
+QNetworkAccessManager *NetworkHttpClient::nextManager() {
+    if (m_ownManagers.size() < 2)
+        return m_manager;
+    QNetworkAccessManager *manager = m_ownManagers[m_nextManager].get();
+    m_nextManager = (m_nextManager + 1) % m_ownManagers.size();
+    return manager;
 }
 
 NetworkHttpClient::~NetworkHttpClient() = default;
@@ -202,15 +213,16 @@ QNetworkReply *NetworkHttpClient::start(const QByteArray &method, const QUrl &ur
     qCDebug(lcHttp).noquote() << method << url.toDisplayString(QUrl::RemoveUserInfo)
                               << (body ? QStringLiteral("(%1 bytes)").arg(body->size())
                                        : QStringLiteral("(no body)"));
+    QNetworkAccessManager *manager = nextManager();
     if (method == "GET" && !body)
-        return m_manager->get(request);
+        return manager->get(request);
     // post() sends "Content-Length: 0" for a POST without body, but it also invents
     // "application/x-www-form-urlencoded" for a body without content-type; a custom POST
     // sends such a body with its length and without the invented field.
     if (method == "POST" && (!body || !httpHeaderValue(headers, "content-type").isNull()))
-        return m_manager->post(request, body.value_or(QByteArray()));
-    return body ? m_manager->sendCustomRequest(request, method, *body)
-                : m_manager->sendCustomRequest(request, method);
+        return manager->post(request, body.value_or(QByteArray()));
+    return body ? manager->sendCustomRequest(request, method, *body)
+                : manager->sendCustomRequest(request, method);
 }
 
 QCoro::Task<HttpReply> NetworkHttpClient::doSend(QByteArray method, QUrl url, HttpHeaders headers,

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -89,8 +90,14 @@ protected:
 // HttpClient over one QNetworkAccessManager, on the thread that creates it.
 class NetworkHttpClient : public HttpClient {
 public:
-    // Uses the given manager (not owned), or creates its own when none is given.
-    explicit NetworkHttpClient(QNetworkAccessManager *manager = nullptr);
+    // Qt 6.4 opens at most six HTTP/1.1 connections per host and manager, with no way to
+    // raise that; loading a long unit list fires far more requests at once. The app's
+    // client therefore spreads its requests over this many managers of its own.
+    static constexpr int appManagerCount = 8;
+
+    // Uses the given manager (not owned), or creates `ownManagers` managers of its own
+    // when none is given and hands requests to them in turn.
+    explicit NetworkHttpClient(QNetworkAccessManager *manager = nullptr, int ownManagers = 1);
     ~NetworkHttpClient() override;
 
     QNetworkAccessManager *manager() const { return m_manager; }
@@ -105,6 +112,9 @@ private:
     QNetworkReply *start(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
                          const std::optional<QByteArray> &body, HttpRequestOptions options);
 
-    std::unique_ptr<QNetworkAccessManager> m_ownManager;
+    QNetworkAccessManager *nextManager();
+
+    std::vector<std::unique_ptr<QNetworkAccessManager>> m_ownManagers;
+    std::size_t m_nextManager = 0;
     QPointer<QNetworkAccessManager> m_manager;
 };

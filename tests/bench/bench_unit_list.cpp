@@ -70,7 +70,7 @@ QCoro::Task<> runOnce(int count, int latencyMs)
     navigator.push(QStringLiteral("/VelWaitingPage"));
     VelShowDialog dialogs(navigator);
     ChangeProviderServices services;
-    services.http = std::make_shared<NetworkHttpClient>();
+    services.http = std::make_shared<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
     services.settings.baseUrl = sim.baseUrl().toString();
     services.navigator = &navigator;
     services.dialogs = &dialogs;
