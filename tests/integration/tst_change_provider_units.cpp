@@ -6,6 +6,9 @@
 #include "platform/crash_reporter.h"
 #include "raw_http_server.h"
 
+#include "model/snapshot_mapping.h"
+
+#include <QFile>
 #include <QTcpServer>
 #include <QTest>
 
@@ -78,6 +81,35 @@ private slots:
         }
         QCOMPARE(statusPaths, (QStringList{"/Status/Devices/14675", "/Status/Devices/14677", "/Status/Devices/14676",
                                            "/Status/Devices/14682", "/Status/Devices/14689"}));
+    }
+
+    // The demo world as the app reads it: every unit complete, the old firmware flagged.
+    void demoScenarioLoads()
+    {
+        QFile file(velsim::Simulator::demoScenarioPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        Fixture f(file.readAll());
+        f.signIn(QStringLiteral("demo@vel.example"));
+        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+
+        const auto &units = f.state->currentUser->ventilationUnits;
+        QVERIFY(units.size() >= 7);
+        QStringList needUpdate;
+        for (const auto &unit : units) {
+            QVERIFY2(unit->isSupported, qPrintable(QString::number(*unit->guid)));
+            // The demo keeps one empty program on purpose: it comes back as "{}".
+            if (!unit->timeProgram)
+                QVERIFY2(unit->timeProgramLoadError.startsWith(
+                             QStringLiteral("Leeres Zeitprogramm wurde zurückgegeben. Http Status Code: 200\n/TimeProgram/")),
+                         qPrintable(unit->timeProgramLoadError));
+            if (isFirmwareUpdateNecessary(*unit))
+                needUpdate << unit->nameLueftung->toText();
+        }
+        QVERIFY(needUpdate.contains(QStringLiteral("Gästezimmer"))); // Vel50 on V1.26
+        const auto panelUnit = f.state->getVentilationUnitByGuid(10104);
+        QVERIFY(panelUnit && panelUnit->controlPanel);
+        QCOMPARE(panelUnit->kind(), VentilationUnitKind::Vel20);
+        QCOMPARE(panelUnit->softwareVersion, QStringLiteral("1.35"));
     }
 
     void currentUnitRule_data()
