@@ -270,6 +270,22 @@ void World::advance(const QDateTime &now) {
     }
 }
 
+// A command of this account for that unit, not yet sent.
+Command World::newCommand(const Account &account, int guid) const {
+    Command c;
+    c.email = account.email;
+    c.guid = guid;
+    return c;
+}
+
+// A unit the account does not own answers at once, as the cloud knows it without asking.
+HttpResponse World::refuseForeignUnit(Command c, const QDateTime &now) {
+    c.finalStatus = 4;
+    c.finalMessage = QStringLiteral("not authorized!");
+    c.immediate = true;
+    return startCommand(std::move(c), {}, nullptr, now);
+}
+
 HttpResponse World::startCommand(Command c, QString outcomeMessage, const Fault *fault,
                                  const QDateTime &now) {
     c.token = randomToken(32, kHex);
@@ -569,16 +585,10 @@ HttpResponse World::command(const HttpRequest &request, int guid, const Fault *f
     const auto body = parseJson(request.body);
     if (!body)
         return badRequest("JSON expected");
-    Command c;
-    c.email = a->email;
-    c.guid = guid;
+    Command c = newCommand(*a, guid);
     SimUnit *u = unit(guid);
-    if (!u || !a->guids.contains(guid)) {
-        c.finalStatus = 4;
-        c.finalMessage = QStringLiteral("not authorized!");
-        c.immediate = true;
-        return startCommand(std::move(c), {}, nullptr, now);
-    }
+    if (!u || !a->guids.contains(guid))
+        return refuseForeignUnit(std::move(c), now);
     // An array of {"ParaId": int, "SubId": int, "Value": ...}, nothing else.
     bool valid = body->is_array() && !body->empty();
     if (valid) {
@@ -646,16 +656,10 @@ HttpResponse World::setTimeProgram(const HttpRequest &request, int guid, int num
     const auto body = parseJson(withoutTrailingCommas(request.body, &trailingCommas));
     if (!body)
         return badRequest("JSON expected");
-    Command c;
-    c.email = a->email;
-    c.guid = guid;
+    Command c = newCommand(*a, guid);
     SimUnit *u = unit(guid);
-    if (!u || !a->guids.contains(guid)) {
-        c.finalStatus = 4;
-        c.finalMessage = QStringLiteral("not authorized!");
-        c.immediate = true;
-        return startCommand(std::move(c), {}, nullptr, now);
-    }
+    if (!u || !a->guids.contains(guid))
+        return refuseForeignUnit(std::move(c), now);
     ProgramWrite write;
     write.replaceDays = trailingCommas;
     bool valid = body->is_object() && !body->empty();

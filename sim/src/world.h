@@ -79,6 +79,8 @@ private:
     json commandReply(const Command &command, const QDateTime &now, bool justSent) const;
     HttpResponse startCommand(Command command, QString outcomeMessage, const Fault *fault,
                               const QDateTime &now);
+    Command newCommand(const Account &account, int guid) const;
+    HttpResponse refuseForeignUnit(Command command, const QDateTime &now);
 
     HttpResponse login(const HttpRequest &request);
     HttpResponse registerAccount(const HttpRequest &request, const QDateTime &now);
