@@ -13,12 +13,12 @@ namespace {
 // A stream whose pieces are all there already, so the reader runs to its end at once.
 class BufferedStream : public HttpStream {
 public:
-    explicit BufferedStream(std::deque<QByteArray> pieces) : m_pieces(std::move(pieces)) {}
+    explicit BufferedStream(std::deque<QByteArray> pieces)
+        : m_pieces(std::move(pieces)) {}
     int statusCode() const override { return 200; }
     const HttpHeaders &headers() const override { return m_headers; }
     const QUrl &url() const override { return m_url; }
-    QCoro::Task<std::optional<QByteArray>> nextPiece() override
-    {
+    QCoro::Task<std::optional<QByteArray>> nextPiece() override {
         if (m_aborted || m_pieces.empty())
             co_return std::nullopt;
         QByteArray piece = m_pieces.front();
@@ -34,20 +34,18 @@ private:
     bool m_aborted = false;
 };
 
-QCoro::Task<> readOnce(BufferedStream &stream, bool &finished)
-{
+QCoro::Task<> readOnce(std::unique_ptr<BufferedStream> stream, bool *finished) {
     try {
-        const QString json = co_await readChunkedParameterJson(stream);
+        const QString json = co_await readChunkedParameterJson(std::move(stream));
         (void)json;
     } catch (const CustomException &) {
     }
-    finished = true;
+    *finished = true;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0)
         return 0;
     // The first byte chooses the piece size, so pieces split markers and characters.
@@ -56,9 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t offset = 1; offset < size; offset += pieceSize)
         pieces.emplace_back(reinterpret_cast<const char *>(data + offset),
                             static_cast<qsizetype>(std::min(pieceSize, size - offset)));
-    BufferedStream stream(std::move(pieces));
     bool finished = false;
-    readOnce(stream, finished);
+    readOnce(std::make_unique<BufferedStream>(std::move(pieces)), &finished);
     if (!finished)
         std::abort(); // nothing here waits, so the reader must have ended
     return 0;

@@ -14,14 +14,13 @@ const QString unreadableLanReplyText =
     QStringLiteral("Die Antwort des Geräts konnte nicht gelesen werden. Bitte versuchen Sie es erneut.");
 } // namespace
 
-QCoro::Task<QString> readChunkedParameterJson(HttpStream &reply)
-{
+QCoro::Task<QString> readChunkedParameterJson(std::unique_ptr<HttpStream> reply) {
     // One decoder for the whole body, so a character split across two pieces decodes.
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text;
     bool complete = false;
     while (!complete) {
-        const std::optional<QByteArray> piece = co_await reply.nextPiece();
+        const std::optional<QByteArray> piece = co_await reply->nextPiece();
         if (!piece)
             break;
         const qsizetype searchFrom = std::max<qsizetype>(0, text.size() - 1);
@@ -34,7 +33,7 @@ QCoro::Task<QString> readChunkedParameterJson(HttpStream &reply)
         // counts as well.
         complete = text.indexOf(QLatin1String("]}"), searchFrom) >= 0;
     }
-    reply.abort();
+    reply->abort();
 
     const qsizetype jsonStart = text.indexOf(QLatin1Char('{'));
     if (jsonStart == 0)

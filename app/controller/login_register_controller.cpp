@@ -144,7 +144,7 @@ AccountReplyOutcome interpretAccountReply(AccountOperation operation, const Http
         throw httpStatusException(reply.statusCode, reply.path);
     const ordered_json json = ordered_json::parse(reply.text().toStdString());
     if (!json.is_object())
-        throw std::runtime_error("account reply is not a JSON object");
+        return {}; // JSON, but no status/reason pair: no row matches
     const auto status = textMember(json, "status");
     const auto reason = textMember(json, "reason");
     if (!status || !reason)

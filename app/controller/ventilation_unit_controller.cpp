@@ -13,12 +13,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-// Texts that come from the cloud (guids as text, command tokens) go into the path as one
-// segment each: a "/", "?" or "#" inside them must not change which resource is addressed.
-QString pathSegment(const QString &text) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
 QByteArray commandBody(int paraId, int subId, ordered_json value) {
     return encodeJsonBody(
         ordered_json::array({ordered_json{{"ParaId", paraId}, {"SubId", subId}, {"Value", value}}}));
@@ -83,7 +77,7 @@ QCoro::Task<HttpReply> VentilationUnitController::getStatusDevices(QString acces
 
 QCoro::Task<HttpReply> VentilationUnitController::getStatusCommand(QString accessToken,
                                                                    QString commandToken) {
-    const QString url = m_baseUrl + QStringLiteral("/api/Command/Status/") + pathSegment(commandToken);
+    const QString url = m_baseUrl + QStringLiteral("/api/Command/Status/") + commandToken;
     qCDebug(lcDevice).noquote() << url;
     // The status poll carries the authorization header only.
     HttpReply reply = co_await sendLogged("GET", url, cloudHeaders(accessToken, false), std::nullopt);
@@ -100,14 +94,13 @@ QCoro::Task<HttpReply> VentilationUnitController::getTimeProgram(QString accessT
 
 QCoro::Task<HttpReply> VentilationUnitController::sendCommand(QString accessToken, QString guid,
                                                               QByteArray body) {
-    return sendLogged("POST", m_baseUrl + QStringLiteral("/api/Command/") + pathSegment(guid),
-                      cloudHeaders(accessToken), std::move(body));
+    return sendLogged("POST", m_baseUrl + QStringLiteral("/api/Command/") + guid, cloudHeaders(accessToken),
+                      std::move(body));
 }
 
 QCoro::Task<HttpReply> VentilationUnitController::setIntCommand(QString accessToken, QString guid, int paraId,
                                                                 int subId, qint64 value) {
-    qCDebug(lcDevice).noquote() << "set int command " + m_baseUrl + QStringLiteral("/api/Command/") +
-                                       pathSegment(guid);
+    qCDebug(lcDevice).noquote() << "set int command " + m_baseUrl + QStringLiteral("/api/Command/") + guid;
     return sendCommand(std::move(accessToken), std::move(guid), commandBody(paraId, subId, value));
 }
 
@@ -164,6 +157,8 @@ QCoro::Task<std::unique_ptr<HttpStream>> VentilationUnitController::streamLan(QS
     // Named results: GCC 12 mishandles temporaries inside "co_return co_await".
     std::unique_ptr<HttpStream> stream =
         co_await m_http->openStream(url, std::move(headers), HttpRequestOptions{m_lanInactivityTimeout});
+    // Failure texts of a LAN request name the unit: its address, then the path.
+    stream->setMessagePath(lanAddress + path);
     co_return stream;
 }
 
@@ -175,6 +170,7 @@ QCoro::Task<HttpReply> VentilationUnitController::postLan(QString lanAddress, QS
     HttpHeaders headers{{"content-type", m_contentType.toUtf8()}};
     HttpReply reply = co_await sendLogged("POST", url, std::move(headers), std::move(body),
                                           HttpRequestOptions{m_lanInactivityTimeout});
+    reply.path = lanAddress + path; // failure texts name the unit: its address, then the path
     co_return reply;
 }
 

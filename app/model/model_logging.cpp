@@ -1,3 +1,3 @@
 #include "model/model_logging.h"
 
-Q_LOGGING_CATEGORY(velModel, "vel.model", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcModel, "vel.model", QtInfoMsg)

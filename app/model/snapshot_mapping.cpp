@@ -204,6 +204,9 @@ void readFehlerCode(VentilationUnit &unit, const Variable &variable, Rule rule) 
             parameterMissing(unit);
         return;
     }
+    // 0 means no error, whatever its JSON kind (a real 0.0 included).
+    if (variable.numberValue() == 0.0)
+        return;
     const qint64 code = requiredInteger(unit, variable, "FehlerCode");
     if (code == 0)
         return;
@@ -212,6 +215,10 @@ void readFehlerCode(VentilationUnit &unit, const Variable &variable, Rule rule) 
 }
 
 void readFeatureWord(VentilationUnit &unit, const Variable &variable) {
+    // The equipment word decides what the app may offer: present without a value it
+    // cannot be trusted, so it is malformed data rather than a missing parameter.
+    if (!variable.hasValue())
+        throw MalformedDataError(QStringLiteral("\"FeatureWord\" hat keinen Wert"));
     const qint64 word = requiredInteger(unit, variable, "FeatureWord");
     // Negative or wider words cannot come from a unit: reading them bit by bit
     // would invent equipment, so they count as malformed data.
@@ -313,7 +320,7 @@ std::shared_ptr<VentilationUnit> parseUnit(VentilationUnitKind kind, const json 
         unit->isSupported = false;
     } catch (const std::exception &failure) {
         if (kind == VentilationUnitKind::Vel50 || kind == VentilationUnitKind::VelOra)
-            qCDebug(velModel).noquote() << QStringLiteral("error1!") + QString::fromUtf8(failure.what());
+            qCDebug(lcModel).noquote() << QStringLiteral("error1!") + QString::fromUtf8(failure.what());
         throw CustomException(unexpectedDataText(*unit));
     }
     return unit;

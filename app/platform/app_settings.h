@@ -10,14 +10,16 @@
 // override them by environment variables and command-line options (an option wins over
 // the variable of the same setting):
 //
-// | setting             | option                | environment variable    | default |
-// |---------------------|-----------------------|-------------------------|------------------------------------|
-// | baseUrl             | --base-url            | VEL_BASE_URL            | https://cloud.vel-ventaro.example
-// | | documentHost        | --document-host       | VEL_DOCUMENT_HOST       | www.vel-ventaro.example | |
-// discoveryBroadcast  | --discovery-broadcast | VEL_DISCOVERY_BROADCAST | "" (worked out from the
-// interfaces)| | lanHttpPort         | --lan-http-port       | VEL_LAN_HTTP_PORT       | 80 | | discoveryPort
-// | --discovery-port      | VEL_DISCOVERY_PORT      | 2904                               | | dataDir |
-// --data-dir            | VEL_DATA_DIR            | "" (the user's documents directory)|
+// clang-format off
+// | setting            | option                | environment variable    | default                             |
+// |--------------------|-----------------------|-------------------------|-------------------------------------|
+// | baseUrl            | --base-url            | VEL_BASE_URL            | https://cloud.vel-ventaro.example   |
+// | documentHost       | --document-host       | VEL_DOCUMENT_HOST       | www.vel-ventaro.example             |
+// | discoveryBroadcast | --discovery-broadcast | VEL_DISCOVERY_BROADCAST | "" (worked out from the interfaces) |
+// | lanHttpPort        | --lan-http-port       | VEL_LAN_HTTP_PORT       | 80                                  |
+// | discoveryPort      | --discovery-port      | VEL_DISCOVERY_PORT      | 2904                                |
+// | dataDir            | --data-dir            | VEL_DATA_DIR            | "" (the user's documents directory) |
+// clang-format on
 //
 // Options are written "--name value" or "--name=value". The cloud base URL must be
 // https:// (certificates are always checked; nothing turns that off); http:// is

@@ -36,13 +36,19 @@ public:
     virtual int statusCode() const = 0;
     virtual const HttpHeaders &headers() const = 0;
     virtual const QUrl &url() const = 0;
-    QString path() const { return url().path(); }
+    // The path as "Http Status Code" messages name it: the URL's path unless the caller
+    // set another text (requests to a unit on the LAN name the unit's address first).
+    QString path() const { return m_messagePath ? *m_messagePath : url().path(); }
+    void setMessagePath(QString path) { m_messagePath = std::move(path); }
 
     // The next piece of the body as it arrived, or nullopt once the body has ended or the
     // stream was aborted. Throws SocketException when the connection fails before the end.
     virtual QCoro::Task<std::optional<QByteArray>> nextPiece() = 0;
     // Stops reading and closes the connection; a waiting nextPiece() then gives nullopt.
     virtual void abort() = 0;
+
+private:
+    std::optional<QString> m_messagePath;
 };
 
 // The app's HTTP client. All requests of both cloud clients and of the LAN pairing go

@@ -13,7 +13,7 @@
 #include <memory>
 #endif
 
-Q_LOGGING_CATEGORY(velGuard, "vel.guard", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcGuard, "vel.guard", QtInfoMsg)
 
 namespace {
 
@@ -43,7 +43,7 @@ QString typeName(const std::type_info &type) {
 
 void onEscapedFailure(std::exception_ptr error, const QString &what) {
     const QString text = describeException(error);
-    qCCritical(velGuard).noquote() << "Uncaught failure in" << what << ":" << text;
+    qCCritical(lcGuard).noquote() << "Uncaught failure in" << what << ":" << text;
     crashReporter().recordError(text, uncaughtErrorReason(), {what, QString()}, true);
     const GuardExitAction action = exitAction();
     if (action)

@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(velUrl, "vel.url", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcUrl, "vel.url", QtInfoMsg)
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 class NoUrlLauncher final : public UrlLauncher {
 public:
     bool canLaunch(const QUrl &url) override {
-        qCWarning(velUrl) << "No URL launcher installed, cannot open" << url.scheme();
+        qCWarning(lcUrl) << "No URL launcher installed, cannot open" << url.scheme();
         return false;
     }
     bool launch(const QUrl &) override { return false; }

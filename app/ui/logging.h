@@ -3,4 +3,4 @@
 #include <QLoggingCategory>
 
 // Developer log of the page stack and the dialogs (silent unless enabled).
-Q_DECLARE_LOGGING_CATEGORY(velUi)
+Q_DECLARE_LOGGING_CATEGORY(lcUi)

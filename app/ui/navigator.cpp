@@ -7,7 +7,7 @@
 #include <coroutine>
 #include <vector>
 
-Q_LOGGING_CATEGORY(velUi, "vel.ui", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcUi, "vel.ui", QtInfoMsg)
 
 // Outlives the entry, so a coroutine waiting for the removal never touches a deleted object.
 struct NavEntry::RemovalState {
@@ -142,7 +142,7 @@ NavEntry *Navigator::pushAndRemoveUntil(const QString &name, const QString &unti
 
 bool Navigator::pop(const QVariant &result) {
     if (m_stack.size() <= 1) {
-        qCWarning(velUi) << "pop refused: the last page stays";
+        qCWarning(lcUi) << "pop refused: the last page stays";
         return false;
     }
     commit(nullptr, {m_stack.last()}, result);
@@ -196,7 +196,7 @@ void Navigator::commit(NavEntry *pushed, const QList<NavEntry *> &removed, const
         m_stack.removeOne(entry);
     if (pushed)
         m_stack.append(pushed);
-    qCDebug(velUi).noquote() << "stack:" << routes().join(QStringLiteral(" > "));
+    qCDebug(lcUi).noquote() << "stack:" << routes().join(QStringLiteral(" > "));
 
     if (pushed)
         emit entryPushed(pushed);

@@ -39,7 +39,7 @@ QStringList VelDialogModel::buttonCaptions() const {
 
 QCoro::Task<> VelDialogModel::pressButton(int index) {
     if (index < 0 || index >= m_buttons.size()) {
-        qCWarning(velUi) << "Dialog" << m_kind << "has no button" << index;
+        qCWarning(lcUi) << "Dialog" << m_kind << "has no button" << index;
         co_return;
     }
     // A copy: the operation usually closes the dialog, which deletes this model while
@@ -54,7 +54,7 @@ void VelDialogModel::press(int index) {
 
 void VelDialogModel::openLink(int index) {
     if (index < 0 || index >= m_links.size()) {
-        qCWarning(velUi) << "Dialog" << m_kind << "has no link" << index;
+        qCWarning(lcUi) << "Dialog" << m_kind << "has no link" << index;
         return;
     }
     const auto open = m_links.at(index).open;

@@ -1,5 +1,6 @@
 #include "ui/vel_show_dialog.h"
 
+#include "platform/task_guard.h"
 #include "platform/url_launcher.h"
 #include "ui/logging.h"
 
@@ -39,7 +40,7 @@ NavEntry *VelShowDialog::open(VelDialogModel *model) {
         if (self)
             self->reportLinkFailure(message);
     });
-    qCDebug(velUi) << "Show dialog" << model->kind() << model->title();
+    qCDebug(lcUi) << "Show dialog" << model->kind() << model->title();
     return m_navigator->pushDialog(model->kind(), model, {.barrierDismissible = false, .backAllowed = false});
 }
 
@@ -84,8 +85,10 @@ QCoro::Task<> VelShowDialog::pressButton(int index) {
 void VelShowDialog::reportLinkFailure(const QString &message) {
     // Shown like any other failure meant for the user; its OK closes it again.
     QPointer<Navigator> navigator = m_navigator;
-    showCustomOkDialog(linkFailureTitle(), message, [navigator] {
-        if (navigator)
-            navigator->pop();
-    });
+    startGuarded(showCustomOkDialog(linkFailureTitle(), message,
+                                    [navigator] {
+                                        if (navigator)
+                                            navigator->pop();
+                                    }),
+                 "link failure dialog");
 }

@@ -6,6 +6,9 @@
 //   bench_unit_list [latency-ms] [N ...]        default: 40 ms, N = 10 50 200
 
 #include "change_notifier/change_provider.h"
+#include "change_notifier/state_core.h"
+#include "change_notifier/state_services.h"
+#include "change_notifier/units_part.h"
 #include "controller/login_register_controller.h"
 #include "main/constants.h"
 #include "platform/task_guard.h"
@@ -24,8 +27,7 @@
 
 namespace {
 
-QByteArray scenarioWithUnits(int count)
-{
+QByteArray scenarioWithUnits(int count) {
     nlohmann::ordered_json units = nlohmann::ordered_json::array();
     nlohmann::ordered_json guids = nlohmann::ordered_json::array();
     for (int i = 0; i < count; ++i) {
@@ -44,15 +46,13 @@ QByteArray scenarioWithUnits(int count)
     return QByteArray::fromStdString(scenario.dump());
 }
 
-quint16 freeUdpPort()
-{
+quint16 freeUdpPort() {
     QUdpSocket socket;
     socket.bind(QHostAddress::LocalHost, 0);
     return socket.localPort();
 }
 
-QCoro::Task<> runOnce(int count, int latencyMs)
-{
+QCoro::Task<> runOnce(int count, int latencyMs) {
     velsim::Simulator sim;
     velsim::SimulatorOptions options;
     options.lan = false;
@@ -77,29 +77,28 @@ QCoro::Task<> runOnce(int count, int latencyMs)
     services.customerId = [] { return 10; };
     ChangeProvider state(services);
 
-    const HttpReply login = co_await state.loginRegisterController.login(
+    const HttpReply login = co_await state.core().accountClient().login(
         QStringLiteral("bench@test.example"), QStringLiteral("Lueften#2026"), QStringLiteral("de"));
     User user;
     user.token = interpretLoginReply(login);
-    state.currentUser = user;
+    state.core().signIn(user);
 
     QElapsedTimer timer;
     timer.start();
-    co_await state.getAllVentilationUnitsPairedWithCurrentUser();
+    co_await state.units()->getAllVentilationUnitsPairedWithCurrentUser();
     const qint64 elapsed = timer.elapsed();
 
     // Five status requests, then for the one product id with units: the snapshots
     // together and the two program loads of each unit one after another.
     const int roundTrips = static_cast<int>(productIds.size()) + 1 + 2;
     const double bound = roundTrips * latencyMs;
-    const qsizetype loaded = state.currentUser->ventilationUnits.size();
+    const qsizetype loaded = state.core().units().size();
     std::printf("N=%4d  loaded=%4lld  time=%6lld ms  bound=%6.0f ms (%d round trips)  ratio=%.2f\n", count,
                 static_cast<long long>(loaded), static_cast<long long>(elapsed), bound, roundTrips,
                 bound > 0 ? elapsed / bound : 0.0);
 }
 
-QCoro::Task<> runAll(int latencyMs, QList<int> counts)
-{
+QCoro::Task<> runAll(int latencyMs, QList<int> counts) {
     std::printf("latency per request: %d ms\n", latencyMs);
     for (const int count : counts)
         co_await runOnce(count, latencyMs);
@@ -108,8 +107,7 @@ QCoro::Task<> runAll(int latencyMs, QList<int> counts)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const int latencyMs = args.isEmpty() ? 40 : args.first().toInt();

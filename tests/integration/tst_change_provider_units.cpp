@@ -1,7 +1,10 @@
 // The state object's unit list, refresh and failure dialogs against the simulator.
 
-#include "state_fixture.h"
+#include "sim_state_fixture.h"
 
+#include "controller/ventilation_unit_controller.h"
+
+#include "change_notifier/home_list_model.h"
 #include "exceptions/exceptions.h"
 #include "platform/crash_reporter.h"
 #include "raw_http_server.h"
@@ -16,8 +19,7 @@ using namespace statetest;
 
 namespace {
 
-QString closedPortUrl()
-{
+QString closedPortUrl() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     const quint16 port = probe.serverPort();
@@ -25,8 +27,7 @@ QString closedPortUrl()
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
-template <typename E, typename T> QString failureOf(QCoro::Task<T> task)
-{
+template <typename E, typename T> QString failureOf(QCoro::Task<T> task) {
     try {
         waitForTask(std::move(task));
     } catch (const E &e) {
@@ -35,8 +36,7 @@ template <typename E, typename T> QString failureOf(QCoro::Task<T> task)
     return QStringLiteral("<no failure>");
 }
 
-velsim::Fault fault(const QString &pattern)
-{
+velsim::Fault fault(const QString &pattern) {
     velsim::Fault f;
     f.server = QStringLiteral("cloud");
     f.pathPattern = pattern;
@@ -49,71 +49,73 @@ class TestChangeProviderUnits : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { crashReporter().clearRecords(); crashReporter().setLogFilePath(QString()); }
+    void init() {
+        crashReporter().clearRecords();
+        crashReporter().setLogFilePath(QString());
+    }
 
-    void loadsUnitsProductIdByProductId()
-    {
-        Fixture f;
+    void loadsUnitsProductIdByProductId() {
+        SimFixture f;
         f.signIn(QStringLiteral("multi@test.example"));
         f.sim.clearRequests();
 
-        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
 
         QCOMPARE(f.unitNames(), (QStringList{"Bad", "Anbau", "Küche"}));
-        QVERIFY(!f.state->currentVentilationUnit); // more than one unit after the first product id
-        QVERIFY(f.state->displaysUserList());
+        QVERIFY(!f.core().currentVentilationUnit()); // more than one unit after the first product id
+        QVERIFY(f.core().displaysUserList());
         QCOMPARE(f.displayedNames(), f.unitNames());
-        for (const auto &unit : f.state->currentUser->ventilationUnits) {
+        for (const auto &unit : f.core().units()) {
             QVERIFY2(unit->isSupported, qPrintable(unit->nameLueftung->toText()));
             QVERIFY(unit->timeProgram.has_value());
         }
-        QCOMPARE(f.state->currentUser->ventilationUnits[2]->kind(), VentilationUnitKind::Vel30);
+        QCOMPARE(f.core().units()[2]->kind(), VentilationUnitKind::Vel30);
 
         // Product ids one after another; every request carries the user's bearer token.
         QStringList statusPaths;
         for (const auto &request : f.sim.requests()) {
             QCOMPARE(request.method, QByteArray("GET"));
-            QCOMPARE(request.header("authorization"), "Bearer " + f.state->currentUser->token->toUtf8());
+            QCOMPARE(request.header("authorization"), "Bearer " + f.core().accessToken().toUtf8());
             QCOMPARE(request.header("content-type"), QByteArray("application/json"));
             QVERIFY(request.body.isEmpty());
             if (request.path.startsWith("/Status/Devices/"))
                 statusPaths << QString::fromLatin1(request.path);
         }
-        QCOMPARE(statusPaths, (QStringList{"/Status/Devices/14675", "/Status/Devices/14677", "/Status/Devices/14676",
-                                           "/Status/Devices/14682", "/Status/Devices/14689"}));
+        QCOMPARE(statusPaths,
+                 (QStringList{"/Status/Devices/14675", "/Status/Devices/14677", "/Status/Devices/14676",
+                              "/Status/Devices/14682", "/Status/Devices/14689"}));
     }
 
     // The demo world as the app reads it: every unit complete, the old firmware flagged.
-    void demoScenarioLoads()
-    {
+    void demoScenarioLoads() {
         QFile file(velsim::Simulator::demoScenarioPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        Fixture f(file.readAll());
+        SimFixture f(file.readAll());
         f.signIn(QStringLiteral("demo@vel.example"));
-        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
 
-        const auto &units = f.state->currentUser->ventilationUnits;
+        const auto &units = f.core().units();
         QVERIFY(units.size() >= 7);
         QStringList needUpdate;
         for (const auto &unit : units) {
             QVERIFY2(unit->isSupported, qPrintable(QString::number(*unit->guid)));
             // The demo keeps one empty program on purpose: it comes back as "{}".
             if (!unit->timeProgram)
-                QVERIFY2(unit->timeProgramLoadError.startsWith(
-                             QStringLiteral("Leeres Zeitprogramm wurde zurückgegeben. Http Status Code: 200\n/TimeProgram/")),
-                         qPrintable(unit->timeProgramLoadError));
+                QVERIFY2(
+                    unit->timeProgramLoadError.startsWith(QStringLiteral(
+                        "Leeres Zeitprogramm wurde zurückgegeben. Http Status Code: 200\n/TimeProgram/")),
+                    qPrintable(unit->timeProgramLoadError));
             if (isFirmwareUpdateNecessary(*unit))
                 needUpdate << unit->nameLueftung->toText();
         }
         QVERIFY(needUpdate.contains(QStringLiteral("Gästezimmer"))); // Vel50 on V1.26
-        const auto panelUnit = f.state->getVentilationUnitByGuid(10104);
+        const auto panelUnit = f.units().getVentilationUnitByGuid(10104);
         QVERIFY(panelUnit && panelUnit->controlPanel);
         QCOMPARE(panelUnit->kind(), VentilationUnitKind::Vel20);
         QCOMPARE(panelUnit->softwareVersion, QStringLiteral("1.35"));
     }
 
-    void currentUnitRule_data()
-    {
+    void currentUnitRule_data() {
         QTest::addColumn<QString>("email");
         QTest::addColumn<qint64>("expectedCurrent"); // 0: none
         QTest::newRow("exactly one unit") << "one@test.example" << qint64(31);
@@ -121,42 +123,41 @@ private slots:
         QTest::newRow("no unit") << "none@test.example" << qint64(0);
     }
 
-    void currentUnitRule()
-    {
+    void currentUnitRule() {
         QFETCH(QString, email);
         QFETCH(qint64, expectedCurrent);
-        Fixture f;
+        SimFixture f;
         f.signIn(email);
-        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
         if (expectedCurrent == 0)
-            QVERIFY(!f.state->currentVentilationUnit);
+            QVERIFY(!f.core().currentVentilationUnit());
         else
-            QCOMPARE(f.state->currentVentilationUnit->guid, expectedCurrent);
+            QCOMPARE(f.core().currentVentilationUnit()->guid, expectedCurrent);
     }
 
-    void startPage_data()
-    {
+    void startPage_data() {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("route");
-        QTest::newRow("one") << "one@test.example" << "/CurrentValuesPage";
-        QTest::newRow("none") << "none@test.example" << "/FindDevicesLocalNetworkPage";
-        QTest::newRow("several") << "multi@test.example" << "/HomePage";
+        QTest::newRow("one") << "one@test.example"
+                             << "/CurrentValuesPage";
+        QTest::newRow("none") << "none@test.example"
+                              << "/FindDevicesLocalNetworkPage";
+        QTest::newRow("several") << "multi@test.example"
+                                 << "/HomePage";
     }
 
-    void startPage()
-    {
+    void startPage() {
         QFETCH(QString, email);
         QFETCH(QString, route);
-        Fixture f;
+        SimFixture f;
         f.signIn(email);
-        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
-        f.state->currentVentilationUnit.reset();
-        QCOMPARE(f.state->getCorrectStartPage(), route);
-        QCOMPARE(f.state->currentVentilationUnit != nullptr, route == "/CurrentValuesPage");
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        f.core().setCurrentVentilationUnit(nullptr);
+        QCOMPARE(f.units().getCorrectStartPage(), route);
+        QCOMPARE(f.core().currentVentilationUnit() != nullptr, route == "/CurrentValuesPage");
     }
 
-    void listFailures_data()
-    {
+    void listFailures_data() {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
@@ -165,27 +166,28 @@ private slots:
                                        << "Bitte melden Sie sich erneut an und versuchen Sie es nochmals.";
         QTest::newRow("status list 500") << "/Status/Devices/14675" << 500 << QByteArray("oops")
                                          << "Http Status Code: 500\n/Status/Devices/14675";
-        QTest::newRow("snapshot 404") << "/api/Snapshot/12" << 404 << QByteArray()
-                                      << "Http Status Code: 404\n/api/Snapshot/12";
-        QTest::newRow("snapshot empty") << "/api/Snapshot/*" << 200 << QByteArray()
-                                        << "Daten konnten nicht geladen werden. Bitte melden Sie sich erneut an und "
-                                           "versuchen Sie es nochmal.";
+        QTest::newRow("snapshot 404")
+            << "/api/Snapshot/12" << 404 << QByteArray() << "Http Status Code: 404\n/api/Snapshot/12";
+        QTest::newRow("snapshot empty")
+            << "/api/Snapshot/*" << 200 << QByteArray()
+            << "Daten konnten nicht geladen werden. Bitte melden Sie sich erneut an und "
+               "versuchen Sie es nochmal.";
         QTest::newRow("guid list not texts")
             << "/Status/Devices/14675" << 200
             << QByteArray(R"({"resultText":"Ok","data":{"deviceGuidList":[11,{"x":1}]}})")
-            << "Die Geräteliste des Servers konnte nicht gelesen werden. Bitte versuchen Sie es später erneut.";
+            << "Die Geräteliste des Servers konnte nicht gelesen werden. Bitte versuchen Sie es später "
+               "erneut.";
     }
 
-    void listFailures()
-    {
+    void listFailures() {
         QFETCH(QString, pattern);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
-        Fixture f;
+        SimFixture f;
         f.signIn(QStringLiteral("multi@test.example"));
         if (pattern.isEmpty()) {
-            f.state->currentUser->token = QStringLiteral("not-a-token");
+            f.core().currentUser()->token = QStringLiteral("not-a-token");
         } else {
             velsim::Fault forced = fault(pattern);
             forced.httpStatus = status;
@@ -194,7 +196,7 @@ private slots:
         }
         QString message;
         try {
-            waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
+            waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
             message = QStringLiteral("<no failure>");
         } catch (const CustomException &e) {
             message = e.message();
@@ -203,24 +205,88 @@ private slots:
         }
         QCOMPARE(message, expected);
         // A failed product id adds none of its units.
-        QVERIFY(f.state->currentUser->ventilationUnits.isEmpty());
+        QVERIFY(f.core().units().isEmpty());
     }
 
-    void laterProductIdFailureKeepsEarlierUnits()
-    {
-        Fixture f;
+    void laterProductIdFailureKeepsEarlierUnits() {
+        SimFixture f;
         f.signIn(QStringLiteral("multi@test.example"));
         velsim::Fault forced = fault(QStringLiteral("/api/Snapshot/21"));
         forced.httpStatus = 503;
         f.sim.addFault(forced);
-        QCOMPARE(failureOf<HttpStatusException>(f.state->getAllVentilationUnitsPairedWithCurrentUser()),
+        QCOMPARE(failureOf<HttpStatusException>(f.units().getAllVentilationUnitsPairedWithCurrentUser()),
                  QStringLiteral("Http Status Code: 503\n/api/Snapshot/21"));
         QCOMPARE(f.unitNames(), (QStringList{"Bad", "Anbau"}));
     }
 
+    // A list that finishes loading after the user signed out and another signed in must
+    // not land on the new user.
+    void loadAcrossSessionChangeIsDropped() {
+        SimFixture f;
+        f.signIn(QStringLiteral("multi@test.example"));
+        velsim::Fault slow = fault(QStringLiteral("/api/Snapshot/*"));
+        slow.latencyMs = 300;
+        f.sim.addFault(slow);
+        Background load(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        const auto snapshotAsked = [&] {
+            const auto requests = f.sim.requests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [](const auto &request) { return request.path.startsWith("/api/Snapshot/"); });
+        };
+        QTRY_VERIFY(snapshotAsked());
+
+        f.core().signOut();
+        f.signIn(QStringLiteral("one@test.example"));
+        QTRY_VERIFY_WITH_TIMEOUT(load.done(), 5000);
+        QVERIFY(!load.state->error);
+        QVERIFY(f.core().units().isEmpty());
+        QVERIFY(!f.core().currentVentilationUnit());
+        QVERIFY(f.core().displayedVentilationUnits().isEmpty());
+
+        // The new user's own load is unaffected.
+        f.sim.clearFaults();
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        QCOMPARE(f.unitNames(), QStringList{"Wohnung"});
+        QCOMPARE(f.core().currentVentilationUnit()->guid, 31);
+    }
+
+    // A reload that fails, or where no product id answers "Ok", gives the user an empty
+    // list, but the home page keeps its cards behind the dialog.
+    void failedReloadKeepsTheCards_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("first status request fails") << 500 << QByteArray("oops");
+        QTest::newRow("no product id answers Ok") << 200 << QByteArray(R"({"resultText":"Busy"})");
+    }
+
+    void failedReloadKeepsTheCards() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        SimFixture f;
+        f.signIn(QStringLiteral("multi@test.example"));
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        QCOMPARE(f.displayedNames(), (QStringList{"Bad", "Anbau", "Küche"}));
+
+        velsim::Fault broken = fault(QStringLiteral("/Status/Devices/*"));
+        broken.httpStatus = status;
+        broken.body = body;
+        f.sim.addFault(broken);
+        Background reload(f.core().internetRequestLoading(
+            [&]() -> QCoro::Task<> { co_await f.units().reloadVentilationUnits(); }));
+        if (status != 200) {
+            QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+            QCOMPARE(f.displayedNames(), (QStringList{"Bad", "Anbau", "Küche"}));
+            QCOMPARE(f.provider->units()->homeList()->rowCount(), 3);
+            waitForTask(f.dialogs.pressButton(0));
+        }
+        QTRY_VERIFY(reload.done());
+        QVERIFY(f.core().units().isEmpty());
+        QCOMPARE(f.displayedNames(), (QStringList{"Bad", "Anbau", "Küche"}));
+        QVERIFY(!f.core().isLoading());
+    }
+
     // The general wrapper shows one dialog per failure and always ends ready.
-    void generalWrapperDialogs_data()
-    {
+    void generalWrapperDialogs_data() {
         QTest::addColumn<int>("mode"); // 0 closed port, 1 reset, 2 http 503, 3 not JSON, 4 unknown product
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
@@ -228,26 +294,27 @@ private slots:
             QStringLiteral("Zum Gerät konnte keine Verbindung aufgebaut werden, da dieses nicht online ist.");
         QTest::newRow("connection refused") << 0 << "Gerät nicht online" << offline;
         QTest::newRow("connection reset") << 1 << "Gerät nicht online" << offline;
-        QTest::newRow("http status") << 2 << "Fehler"
-                                     << "Anfrage war nicht erfolgreich. Http Status Code: 503\n/Status/Devices/14675";
+        QTest::newRow("http status")
+            << 2 << "Fehler"
+            << "Anfrage war nicht erfolgreich. Http Status Code: 503\n/Status/Devices/14675";
         QTest::newRow("not JSON") << 3 << "Unbekannter Fehler"
                                   << "Vorgang wurde aufgrund eines unbekannten Fehlers abgebrochen.";
-        QTest::newRow("custom") << 4 << "Fehler" << "Unbekanntes Produkt. Möglicherweise ist ein App Update erforderlich.";
+        QTest::newRow("custom") << 4 << "Fehler"
+                                << "Unbekanntes Produkt. Möglicherweise ist ein App Update erforderlich.";
     }
 
-    void generalWrapperDialogs()
-    {
+    void generalWrapperDialogs() {
         QFETCH(int, mode);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        Fixture f(scenario(), mode == 0 ? closedPortUrl() : QString());
+        SimFixture f(scenario(), mode == 0 ? closedPortUrl() : QString());
         if (mode == 0) {
-            f.state->currentUser = User{};
-            f.state->currentUser->token = QStringLiteral("t");
+            f.signInWith({});
         } else {
             f.signIn(QStringLiteral("multi@test.example"));
         }
-        velsim::Fault forced = fault(mode == 4 ? QStringLiteral("/api/Snapshot/11") : QStringLiteral("/Status/Devices/14675"));
+        velsim::Fault forced =
+            fault(mode == 4 ? QStringLiteral("/api/Snapshot/11") : QStringLiteral("/Status/Devices/14675"));
         if (mode == 1)
             forced.drop = velsim::DropMode::Reset;
         if (mode == 2)
@@ -264,22 +331,22 @@ private slots:
             f.sim.addFault(forced);
 
         int notifications = 0;
-        connect(f.state.get(), &ChangeProvider::changed, this, [&] { ++notifications; });
-        f.state->setStatusIsLoading(QStringLiteral("Geräte werden geladen..."));
-        Background run(f.state->internetRequestLoading(
-            [&]() -> QCoro::Task<> { co_await f.state->getAllVentilationUnitsPairedWithCurrentUser(); }));
+        connect(&f.core(), &StateCore::changed, this, [&] { ++notifications; });
+        f.core().setStatusIsLoading(QStringLiteral("Geräte werden geladen..."));
+        Background run(f.core().internetRequestLoading(
+            [&]() -> QCoro::Task<> { co_await f.units().getAllVentilationUnitsPairedWithCurrentUser(); }));
 
         QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
         QCOMPARE(f.dialogs.topDialog()->title(), title);
         QCOMPARE(f.dialogs.topDialog()->text(), text);
         QVERIFY(!run.done()); // the wrapper waits for the dialog
-        QVERIFY(f.state->isLoading());
+        QVERIFY(f.core().isLoading());
         waitForTask(f.dialogs.pressButton(0));
         QTRY_VERIFY(run.done());
         QVERIFY(!run.state->error);
         QCOMPARE(f.navigator.routes(), QStringList{"/HomePage"});
-        QVERIFY(!f.state->isLoading());
-        QCOMPARE(f.state->loadingText(), QString());
+        QVERIFY(!f.core().isLoading());
+        QCOMPARE(f.core().loadingText(), QString());
         QVERIFY(notifications >= 2);
         QCOMPARE(crashReporter().records().size(), mode == 3 ? 1 : 0);
         if (mode == 3) {
@@ -289,94 +356,96 @@ private slots:
         }
     }
 
-    void wrapperWithoutNotify()
-    {
-        Fixture f;
+    void wrapperWithoutNotify() {
+        SimFixture f;
         int notifications = 0;
-        connect(f.state.get(), &ChangeProvider::changed, this, [&] { ++notifications; });
-        waitForTask(f.state->internetRequestLoading([]() -> QCoro::Task<> { co_return; }, false));
+        connect(&f.core(), &StateCore::changed, this, [&] { ++notifications; });
+        int statusSignals = 0;
+        connect(&f.core(), &StateCore::statusChanged, this, [&] { ++statusSignals; });
+        f.core().setStatusIsLoading(QStringLiteral("Bitte warten..."));
+        notifications = 0;
+        waitForTask(f.core().internetRequestLoading([]() -> QCoro::Task<> { co_return; }, false));
         QCOMPARE(notifications, 0);
-        waitForTask(f.state->internetRequestLoading([]() -> QCoro::Task<> { co_return; }));
+        // Pages still see the loading display end.
+        QCOMPARE(statusSignals, 2);
+        QVERIFY(!f.provider->isLoading());
+        waitForTask(f.core().internetRequestLoading([]() -> QCoro::Task<> { co_return; }));
         QCOMPARE(notifications, 1);
     }
 
-    void refreshReplacesTheUnit()
-    {
-        Fixture f;
+    void refreshReplacesTheUnit() {
+        SimFixture f;
         f.signIn(QStringLiteral("multi@test.example"));
-        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
-        const auto before = f.state->getVentilationUnitByGuid(12);
-        f.state->setCurrentVentilationUnit(before);
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        const auto before = f.units().getVentilationUnitByGuid(12);
+        f.core().setCurrentVentilationUnit(before);
         QVERIFY(f.sim.setUnitParameter(12, QStringLiteral("NameLueftung"), "Anbau Süd"));
 
-        waitForTask(f.state->updateVentilationUnitData());
+        waitForTask(f.units().updateVentilationUnitData());
 
-        const auto after = f.state->getVentilationUnitByGuid(12);
+        const auto after = f.units().getVentilationUnitByGuid(12);
         QVERIFY(after != before);
-        QCOMPARE(f.state->currentVentilationUnit, after);
+        QCOMPARE(f.core().currentVentilationUnit(), after);
         QCOMPARE(after->nameLueftung->toText(), QStringLiteral("Anbau Süd"));
         QCOMPARE(f.unitNames(), (QStringList{"Bad", "Anbau Süd", "Küche"}));
-        QVERIFY(!f.state->lastPushedWidget);
+        QVERIFY(!f.core().lastPushedWidget());
     }
 
     // Refresh failures of one kind open one dialog until it is closed.
-    void refreshDialogsAreDeduplicated()
-    {
-        Fixture f;
+    void refreshDialogsAreDeduplicated() {
+        SimFixture f;
         f.signIn(QStringLiteral("multi@test.example"));
-        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
-        f.state->setCurrentVentilationUnit(f.state->getVentilationUnitByGuid(11));
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        f.core().setCurrentVentilationUnit(f.units().getVentilationUnitByGuid(11));
         velsim::Fault reset = fault(QStringLiteral("/api/Snapshot/*"));
         reset.drop = velsim::DropMode::Reset;
         f.sim.addFault(reset);
 
-        Background first(f.state->updateVentilationUnitData());
+        Background first(f.units().updateVentilationUnitData());
         QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
         QCOMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Gerät nicht online"));
-        QCOMPARE(f.state->lastPushedWidget, LastPushedWidget::socketexception);
-        waitForTask(f.state->updateVentilationUnitData());
-        waitForTask(f.state->updateVentilationUnitData());
+        QCOMPARE(f.core().lastPushedWidget(), LastPushedWidget::socketexception);
+        waitForTask(f.units().updateVentilationUnitData());
+        waitForTask(f.units().updateVentilationUnitData());
         QCOMPARE(f.navigator.depth(), 2); // still the one dialog
 
         waitForTask(f.dialogs.pressButton(0));
         QTRY_VERIFY(first.done());
-        QVERIFY(!f.state->lastPushedWidget);
+        QVERIFY(!f.core().lastPushedWidget());
 
-        Background again(f.state->updateVentilationUnitData());
+        Background again(f.units().updateVentilationUnitData());
         QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
         waitForTask(f.dialogs.pressButton(0));
         QTRY_VERIFY(again.done());
     }
 
-    void refreshTreatsRefusedAsNoInternet()
-    {
-        Fixture f(scenario(), closedPortUrl());
-        f.state->currentUser = User{};
-        f.state->currentUser->token = QStringLiteral("t");
-        f.state->currentVentilationUnit = makeVentilationUnit(VentilationUnitKind::Vel50);
-        f.state->currentVentilationUnit->guid = 11;
+    void refreshTreatsRefusedAsNoInternet() {
+        SimFixture f(scenario(), closedPortUrl());
+        UnitPtr unit = makeVentilationUnit(VentilationUnitKind::Vel50);
+        unit->guid = 11;
+        f.signInWith({unit});
+        QVERIFY(f.core().setCurrentVentilationUnit(unit));
 
-        Background run(f.state->updateVentilationUnitData());
+        Background run(f.units().updateVentilationUnitData());
         QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
         QCOMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Keine Internetverbindung"));
-        QCOMPARE(f.state->lastPushedWidget, LastPushedWidget::socketexceptionnointernet);
+        QCOMPARE(f.core().lastPushedWidget(), LastPushedWidget::socketexceptionnointernet);
         waitForTask(f.dialogs.pressButton(0));
         QTRY_VERIFY(run.done());
     }
 
-    void refreshShowsEachDistinctMessage()
-    {
-        Fixture f;
+    void refreshShowsEachDistinctMessage() {
+        SimFixture f;
         f.signIn(QStringLiteral("multi@test.example"));
-        waitForTask(f.state->getAllVentilationUnitsPairedWithCurrentUser());
-        f.state->setCurrentVentilationUnit(f.state->getVentilationUnitByGuid(11));
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        f.core().setCurrentVentilationUnit(f.units().getVentilationUnitByGuid(11));
         velsim::Fault empty = fault(QStringLiteral("/api/Snapshot/*"));
         empty.httpStatus = 200;
         empty.times = 1;
         const int emptyId = f.sim.addFault(empty);
         Q_UNUSED(emptyId);
 
-        Background first(f.state->updateVentilationUnitData());
+        Background first(f.units().updateVentilationUnitData());
         QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
         QVERIFY(f.dialogs.topDialog()->text().startsWith("Daten konnten nicht geladen werden."));
 
@@ -384,36 +453,36 @@ private slots:
         unknown.httpStatus = 200;
         unknown.body = R"({"guid":11,"productId":99999})";
         f.sim.addFault(unknown);
-        Background second(f.state->updateVentilationUnitData());
+        Background second(f.units().updateVentilationUnitData());
         QTRY_COMPARE(f.navigator.depth(), 3); // a second dialog for a different message
         QCOMPARE(f.dialogs.topDialog()->text(),
                  QStringLiteral("Unbekanntes Produkt. Möglicherweise ist ein App Update erforderlich."));
         // The same message again opens nothing more.
-        waitForTask(f.state->updateVentilationUnitData());
+        waitForTask(f.units().updateVentilationUnitData());
         QCOMPARE(f.navigator.depth(), 3);
 
         waitForTask(f.dialogs.pressButton(0));
         QTRY_VERIFY(second.done());
         waitForTask(f.dialogs.pressButton(0));
         QTRY_VERIFY(first.done());
-        QVERIFY(!f.state->isLoading());
+        QVERIFY(!f.core().isLoading());
     }
 
-    void chunkedReader_data()
-    {
+    void chunkedReader_data() {
         QTest::addColumn<QByteArray>("wire"); // body bytes as sent, connection then kept open
         QTest::addColumn<QString>("expected");
         QTest::newRow("length line") << QByteArray("12\r\n{\"values\":[\"abc\"]}\r\n0\r\n\r\n")
                                      << R"({"values":["abc"]})";
-        QTest::newRow("length counts bytes") << QByteArray("16\r\n{\"values\":[\"J\xc3\xbcrgen\"]}\r\n0\r\n\r\n")
-                                             << QString::fromUtf8("{\"values\":[\"J\xc3\xbcrgen\"]}");
-        QTest::newRow("no length line") << QByteArray(R"({"values":["TOKEN1"]})") << R"({"values":["TOKEN1"]})";
-        QTest::newRow("upper-case hex") << QByteArray("1A\r\n{\"values\":[\"abcdefghijk\"]}") <<
-            R"({"values":["abcdefghijk"]})";
+        QTest::newRow("length counts bytes")
+            << QByteArray("16\r\n{\"values\":[\"J\xc3\xbcrgen\"]}\r\n0\r\n\r\n")
+            << QString::fromUtf8("{\"values\":[\"J\xc3\xbcrgen\"]}");
+        QTest::newRow("no length line")
+            << QByteArray(R"({"values":["TOKEN1"]})") << R"({"values":["TOKEN1"]})";
+        QTest::newRow("upper-case hex")
+            << QByteArray("1A\r\n{\"values\":[\"abcdefghijk\"]}") << R"({"values":["abcdefghijk"]})";
     }
 
-    void chunkedReader()
-    {
+    void chunkedReader() {
         QFETCH(QByteArray, wire);
         QFETCH(QString, expected);
         RawHttpServer server;
@@ -423,17 +492,16 @@ private slots:
         const qsizetype half = wire.size() / 2;
         server.setDefault({RawHttpServer::send(head + wire.left(half)), RawHttpServer::delay(50),
                            RawHttpServer::send(wire.mid(half)), RawHttpServer::keepOpen()});
-        Fixture f;
+        StateFixture f;
         auto http = std::make_shared<NetworkHttpClient>();
         VentilationUnitController lan(http, QString(), server.port());
         auto stream = waitForTask(lan.getNimboPairingToken(QStringLiteral("127.0.0.1")));
         QCOMPARE(stream->statusCode(), 200);
-        QCOMPARE(waitForTask(f.state->getJsonFromChunkedParameterHttpResponse(*stream)), expected);
+        QCOMPARE(waitForTask(f.units().getJsonFromChunkedParameterHttpResponse(std::move(stream))), expected);
         QVERIFY(server.waitForPeerClosed(1)); // the reader let go of the open connection
     }
 
-    void chunkedReaderRejectsBrokenReplies_data()
-    {
+    void chunkedReaderRejectsBrokenReplies_data() {
         QTest::addColumn<QByteArray>("wire");
         QTest::newRow("length beyond the text") << QByteArray("ff\r\n{\"values\":[]}");
         QTest::newRow("length not hex") << QByteArray("zz\r\n{\"values\":[]}");
@@ -441,16 +509,17 @@ private slots:
         QTest::newRow("invalid UTF-8") << QByteArray("{\"values\":[\"\xff\xfe\"]}");
     }
 
-    void chunkedReaderRejectsBrokenReplies()
-    {
+    void chunkedReaderRejectsBrokenReplies() {
         QFETCH(QByteArray, wire);
         RawHttpServer server;
         server.setDefault({RawHttpServer::send("HTTP/1.1 200 OK\r\n\r\n" + wire), RawHttpServer::keepOpen()});
-        Fixture f;
+        StateFixture f;
         VentilationUnitController lan(std::make_shared<NetworkHttpClient>(), QString(), server.port());
         auto stream = waitForTask(lan.getNimboPairingToken(QStringLiteral("127.0.0.1")));
-        QCOMPARE(failureOf<CustomException>(f.state->getJsonFromChunkedParameterHttpResponse(*stream)),
-                 QStringLiteral("Die Antwort des Geräts konnte nicht gelesen werden. Bitte versuchen Sie es erneut."));
+        QCOMPARE(
+            failureOf<CustomException>(f.units().getJsonFromChunkedParameterHttpResponse(std::move(stream))),
+            QStringLiteral(
+                "Die Antwort des Geräts konnte nicht gelesen werden. Bitte versuchen Sie es erneut."));
     }
 };
 

@@ -60,9 +60,10 @@ private slots:
             << Call([](auto &c) { return c.getStatusCommand("tok", "3fa85f64-5717-4562"); })
             << QByteArray("GET") << QByteArray("/api/Command/Status/3fa85f64-5717-4562")
             << HttpHeaders{{"authorization", "Bearer tok"}} << B();
-        QTest::newRow("command status: token stays one segment")
-            << Call([](auto &c) { return c.getStatusCommand("tok", "a/b?c#d"); }) << QByteArray("GET")
-            << QByteArray("/api/Command/Status/a%2Fb%3Fc%23d") << HttpHeaders{{"authorization", "Bearer tok"}}
+        // The token is appended as the cloud wrote it.
+        QTest::newRow("command status: token appended as it is")
+            << Call([](auto &c) { return c.getStatusCommand("tok", "a/b-c_d"); }) << QByteArray("GET")
+            << QByteArray("/api/Command/Status/a/b-c_d") << HttpHeaders{{"authorization", "Bearer tok"}}
             << B();
         QTest::newRow("time program")
             << Call([](auto &c) { return c.getTimeProgram("tok", 4711, 1); }) << QByteArray("GET")
@@ -142,6 +143,9 @@ private slots:
         QCOMPARE(server->requests().size(), size_t(1));
         const QString problems = checkWireRequest(server->requests()[0], method, path, headers, body);
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        // Failure texts name a LAN unit by its address in front of the path.
+        const bool toLan = headers == lan;
+        QCOMPARE(reply.path, (toLan ? QStringLiteral("127.0.0.1") : QString()) + QString::fromLatin1(path));
     }
 
     void lanReadsAreStreamed_data() {
@@ -163,6 +167,7 @@ private slots:
                          RawHttpServer::keepOpen()});
         auto stream = waitForTask(call(*controller));
         QCOMPARE(stream->statusCode(), 200);
+        QCOMPARE(stream->path(), QStringLiteral("127.0.0.1") + QString::fromLatin1(path));
         QByteArray soFar;
         while (!soFar.contains("]}")) {
             const auto piece = waitForTask(stream->nextPiece());

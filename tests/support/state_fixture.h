@@ -1,118 +1,78 @@
 #pragma once
 
-// A state object wired to a simulator running in this process: real HTTP over loopback,
-// the real page stack and dialog service.
+// The state object with the real page stack and dialog service. Without a simulator its
+// base URL points at a closed port; tests that talk to the cloud use SimFixture
+// (sim_state_fixture.h), which wraps this one.
 
 #include "change_notifier/change_provider.h"
-#include "controller/login_register_controller.h"
-#include "simulator.h"
+#include "change_notifier/programs_part.h"
+#include "change_notifier/state_core.h"
+#include "change_notifier/state_services.h"
+#include "change_notifier/units_part.h"
 #include "ui/navigator.h"
 #include "ui/vel_show_dialog.h"
 #include "wait_for_task.h"
 
-#include <QTest>
-#include <QUdpSocket>
+#include <QStringList>
 
 #include <memory>
 
 // waitForTask for tasks without a result.
-inline void waitForTask(QCoro::Task<> task, int limitMs = 15000)
-{
-    waitForTask([](QCoro::Task<> inner) -> QCoro::Task<int> {
-        co_await std::move(inner);
-        co_return 0;
-    }(std::move(task)), limitMs);
+inline void waitForTask(QCoro::Task<> task, int limitMs = 15000) {
+    waitForTask(
+        [](QCoro::Task<> inner) -> QCoro::Task<int> {
+            co_await std::move(inner);
+            co_return 0;
+        }(std::move(task)),
+        limitMs);
 }
 
 namespace statetest {
 
-// multi@ has two Vel50 (11, 12) and a Vel30 (21); one@ a single Vel50; split@ one Vel50
-// and one Vel30; none@ nothing.
-inline QByteArray scenario()
-{
-    return R"({
-  "settings": {"liveData": false},
-  "accounts": [
-    {"email": "multi@test.example", "password": "Lueften#2026", "units": [11, 12, 21]},
-    {"email": "one@test.example", "password": "Lueften#2026", "units": [31]},
-    {"email": "split@test.example", "password": "Lueften#2026", "units": [41, 42]},
-    {"email": "none@test.example", "password": "Lueften#2026"}
-  ],
-  "units": [
-    {"guid": 11, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Bad"}},
-    {"guid": 12, "productId": 14675, "softwareVersion": "V1.29",
-     "values": {"NameLueftung": "Anbau", "FilterMeldungGeraet": 1}},
-    {"guid": 21, "productId": 14677, "softwareVersion": "V1.35", "values": {"NameLueftung": "Küche"}},
-    {"guid": 31, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Wohnung"}},
-    {"guid": 41, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Erdgeschoss"}},
-    {"guid": 42, "productId": 14677, "softwareVersion": "V1.35", "values": {"NameLueftung": "Obergeschoss"}}
-  ]
-})";
+using UnitPtr = StateCore::UnitPtr;
+using UnitList = StateCore::UnitList;
+
+inline QStringList namesOf(const UnitList &units) {
+    QStringList names;
+    for (const UnitPtr &unit : units)
+        names << (unit && unit->nameLueftung ? unit->nameLueftung->toText() : QStringLiteral("?"));
+    return names;
 }
 
-inline quint16 freeUdpPort()
-{
-    QUdpSocket socket;
-    socket.bind(QHostAddress::LocalHost, 0);
-    return socket.localPort();
-}
-
-struct Fixture {
-    velsim::Simulator sim;
+struct StateFixture {
     Navigator navigator;
     VelShowDialog dialogs{navigator};
-    std::unique_ptr<ChangeProvider> state;
+    std::unique_ptr<ChangeProvider> provider;
 
-    explicit Fixture(const QByteArray &scenarioJson = scenario(), const QString &baseUrlOverride = {})
-    {
-        velsim::SimulatorOptions options;
-        options.port = 0;
-        options.lan = false;
-        options.commandDelayMs = 50;
-        options.discoveryPort = freeUdpPort();
-        options.scenarioJson = scenarioJson;
-        options.logSink = [](const QString &) {};
-        QString error;
-        if (!sim.start(options, &error))
-            qFatal("simulator did not start: %s", qPrintable(error));
+    explicit StateFixture(const QString &baseUrl = QStringLiteral("http://127.0.0.1:9")) {
         navigator.push(QStringLiteral("/HomePage"));
-
         ChangeProviderServices services;
         services.http = std::make_shared<NetworkHttpClient>();
-        services.settings.baseUrl = baseUrlOverride.isEmpty() ? sim.baseUrl().toString() : baseUrlOverride;
+        services.settings.baseUrl = baseUrl;
         services.settings.documentHost = QStringLiteral("docs.test.example");
         services.navigator = &navigator;
         services.dialogs = &dialogs;
         services.customerId = [] { return 10; };
-        state = std::make_unique<ChangeProvider>(services);
+        provider = std::make_unique<ChangeProvider>(services);
     }
 
-    // Signs in through the account client and installs the user, as the sign-in flow does.
-    void signIn(const QString &email)
-    {
-        const HttpReply reply = waitForTask(
-            state->loginRegisterController.login(email, QStringLiteral("Lueften#2026"), QStringLiteral("de")));
+    StateCore &core() const { return provider->core(); }
+    UnitsPart &units() const { return *provider->units(); }
+    ProgramsPart &programs() const { return *provider->programs(); }
+
+    // Signs a user in with these units, shown on the home page as the user's list.
+    void signInWith(const UnitList &units, const QString &token = QStringLiteral("t")) {
         User user;
-        user.email = email;
-        user.token = interpretLoginReply(reply);
-        state->currentUser = user;
+        user.email = QStringLiteral("test@test.example");
+        user.token = token;
+        user.ventilationUnits = units;
+        core().signIn(user);
+        core().displayUserList();
+        core().notifyListeners();
     }
 
-    QStringList unitNames() const
-    {
-        QStringList names;
-        for (const auto &unit : state->currentUser->ventilationUnits)
-            names << (unit->nameLueftung ? unit->nameLueftung->toText() : QStringLiteral("?"));
-        return names;
-    }
-
-    QStringList displayedNames() const
-    {
-        QStringList names;
-        for (const auto &unit : state->displayedVentilationUnits())
-            names << (unit->nameLueftung ? unit->nameLueftung->toText() : QStringLiteral("?"));
-        return names;
-    }
+    QStringList unitNames() const { return namesOf(core().units()); }
+    QStringList displayedNames() const { return namesOf(core().displayedVentilationUnits()); }
 };
 
 // Runs a task in the background so a test can act while it waits (for a dialog).
@@ -127,8 +87,7 @@ struct Background {
     bool done() const { return state->done; }
 
 private:
-    static QCoro::Task<> drive(QCoro::Task<> task, std::shared_ptr<State> s)
-    {
+    static QCoro::Task<> drive(QCoro::Task<> task, std::shared_ptr<State> s) {
         try {
             co_await task;
         } catch (...) {

@@ -193,13 +193,16 @@ private slots:
         QTest::newRow("register 201") << O::registerUser << 201 << pair(ok, "SUCCESS") << "httpStatus"
                                       << "Http Status Code: 201\n/Account/Register";
 
-        // A 200 body that is not a JSON object is a format error.
+        // A 200 body that is not JSON is a format error; JSON of another shape holds no
+        // status/reason pair and so has no effect.
         QTest::newRow("not JSON") << O::changePassword << 200 << QByteArray("<html>") << "formatError"
                                   << "";
         QTest::newRow("empty body") << O::resetPassword << 200 << QByteArray() << "formatError"
                                     << "";
-        QTest::newRow("JSON array") << O::deleteUser << 200 << QByteArray("[1,2]") << "formatError"
+        QTest::newRow("JSON array") << O::deleteUser << 200 << QByteArray("[1,2]") << "noEffect"
                                     << "";
+        QTest::newRow("JSON text") << O::logout << 200 << QByteArray(R"("SUCCESS")") << "noEffect"
+                                   << "";
     }
     void otherReplies() {
         QFETCH(AccountOperation, operation);

@@ -338,6 +338,10 @@ void TestSnapshotMapping::malformedData_data() {
         vel50Text);
     row("FehlerCode real", 14675, R"([{"op":"replace","path":"/parameters/FehlerCode/value","value":258.0}])",
         vel50Text);
+    row("FeatureWord without value", 14675, R"([{"op":"remove","path":"/parameters/FeatureWord/value"}])",
+        vel50Text);
+    row("FeatureWord null", 14677,
+        R"([{"op":"replace","path":"/parameters/FeatureWord/value","value":null}])", vel50Text);
     row("LueftungsPauseRestzeit text", 14675,
         R"([{"op":"replace","path":"/parameters/LueftungsPauseRestzeit/value","value":"1200"}])", vel50Text);
     row("Vel30 timeStamp malformed", 14677, R"([{"op":"replace","path":"/timeStamp","value":"10 Uhr"}])",
@@ -415,6 +419,9 @@ void TestSnapshotMapping::fehlerCode_data() {
     QTest::newRow("Vel50 huge") << 14675 << "9223372036854775807" << true << qint64(9223372036854775807LL)
                                 << none << none;
     QTest::newRow("Vel50 null") << 14675 << "null" << false << qint64(0) << none << none;
+    // 0 means no error in any JSON kind.
+    QTest::newRow("Vel50 real zero") << 14675 << "0.0" << false << qint64(0) << none << none;
+    QTest::newRow("Vel30 real zero") << 14677 << "0.0" << false << qint64(0) << none << none;
 }
 
 void TestSnapshotMapping::fehlerCode() {
@@ -504,8 +511,9 @@ void TestSnapshotMapping::featureWord_data() {
                            << "error";
     QTest::newRow("text not a number") << VentilationUnitKind::Vel50 << "\"viel\""
                                        << "error";
+    // Present without a value the word cannot be trusted: malformed, not missing.
     QTest::newRow("no value") << VentilationUnitKind::Vel50 << "null"
-                              << "unsupported";
+                              << "error";
 }
 
 void TestSnapshotMapping::featureWord() {

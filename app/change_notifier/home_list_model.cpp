@@ -1,0 +1,123 @@
+#include "change_notifier/home_list_model.h"
+
+#include "change_notifier/units_part.h"
+#include "lists/selection_lists.h"
+#include "main/branding.h"
+#include "model/snapshot_mapping.h"
+
+namespace {
+
+std::optional<qint64> featureWordOf(const VentilationUnit &unit) {
+    return unit.featureWord ? unit.featureWord->toDecimalInteger() : std::nullopt;
+}
+
+template <class List> QString labelOf(const QList<List> &entries, const std::optional<Variable> &variable) {
+    if (!variable)
+        return QString();
+    const std::optional<qint64> value = variable->toDecimalInteger();
+    return value ? labelForValue(entries, int(*value)).value_or(QString()) : QString();
+}
+
+} // namespace
+
+HomeListModel::HomeListModel(StateCore &core, UnitsPart &units, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_core(core)
+    , m_units(units) {
+    connect(&core, &StateCore::changed, this, &HomeListModel::follow);
+    m_rows = core.displayedVentilationUnits();
+}
+
+void HomeListModel::follow() {
+    const StateCore::UnitList &displayed = m_core.displayedVentilationUnits();
+    if (displayed != m_rows) {
+        const bool countChanges = displayed.size() != m_rows.size();
+        beginResetModel();
+        m_rows = displayed;
+        endResetModel();
+        if (countChanges)
+            emit countChanged();
+        return;
+    }
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+int HomeListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+StateCore::UnitPtr HomeListModel::unitAt(int row) const {
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr;
+}
+
+QVariant HomeListModel::data(const QModelIndex &index, int role) const {
+    const StateCore::UnitPtr unitPtr = unitAt(index.row());
+    if (!unitPtr)
+        return {};
+    const VentilationUnit &unit = *unitPtr;
+    const qint64 guid = unit.guid.value_or(0);
+    const bool nothingSelected = m_units.selectedProductId() == 0 && m_units.selectedFeatureWord() == 0;
+    const bool matches = nothingSelected || (unit.productId == m_units.selectedProductId() &&
+                                             featureWordOf(unit) == m_units.selectedFeatureWord());
+    switch (role) {
+    case GuidRole:
+        return guid;
+    case NameRole:
+        return unit.nameLueftung ? unit.nameLueftung->toText() : QString();
+    case ProductIdRole:
+        return unit.productId.value_or(0);
+    case FeatureWordRole:
+        return featureWordOf(unit).value_or(0);
+    case IsOnlineRole:
+        return unit.isOnline;
+    case UpdateNecessaryRole:
+        return isFirmwareUpdateNecessary(unit);
+    case IsSelectedRole:
+        return m_units.unitsForModification().contains(guid);
+    case MatchesSelectionRole:
+        return matches;
+    case IsSelectableRole:
+        return matches && unit.isOnline;
+    case TooltipMessageRole:
+        return m_units.getTooltipMessageText(guid);
+    case DeviceErrorTextRole:
+        return unit.deviceError ? unit.deviceError->shortDescription.value_or(QString()) : QString();
+    case FilterMessageDueRole:
+        return unit.filterMessage && unit.filterMessage->numberValue() == 1.0;
+    case OperationModeTextRole:
+        return labelOf(OperationModeList::displayList(), unit.operationMode);
+    case VentilationLevelTextRole:
+        return labelOf(VentilationLevelList::displayList(), unit.ventilationLevel);
+    case RemainingTermFilterTextRole:
+        return unit.remainingTermFilter
+                   ? unit.remainingTermFilter->toText() + QStringLiteral(" Tage Filterwechsel")
+                   : QString();
+    case ImagePathRole:
+        return getCorrectImagePath(unit.unitName ? std::optional<QString>(unit.unitName->toText())
+                                                 : std::nullopt);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> HomeListModel::roleNames() const {
+    return {
+        {GuidRole, "guid"},
+        {NameRole, "name"},
+        {ProductIdRole, "productId"},
+        {FeatureWordRole, "featureWord"},
+        {IsOnlineRole, "isOnline"},
+        {UpdateNecessaryRole, "updateNecessary"},
+        {IsSelectedRole, "isSelected"},
+        {MatchesSelectionRole, "matchesSelection"},
+        {IsSelectableRole, "isSelectable"},
+        {TooltipMessageRole, "tooltipMessage"},
+        {DeviceErrorTextRole, "deviceErrorText"},
+        {FilterMessageDueRole, "filterMessageDue"},
+        {OperationModeTextRole, "operationModeText"},
+        {VentilationLevelTextRole, "ventilationLevelText"},
+        {RemainingTermFilterTextRole, "remainingTermFilterText"},
+        {ImagePathRole, "imagePath"},
+    };
+}

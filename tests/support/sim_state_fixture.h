@@ -1,0 +1,85 @@
+#pragma once
+
+// The state object wired to a simulator running in this process: real HTTP over loopback.
+
+#include "state_fixture.h"
+
+#include "controller/login_register_controller.h"
+#include "simulator.h"
+
+#include <QUdpSocket>
+
+namespace statetest {
+
+// multi@ has two Vel50 (11, 12) and a Vel30 (21); one@ a single Vel50; split@ one Vel50
+// and one Vel30; none@ nothing.
+inline QByteArray scenario() {
+    return R"({
+  "settings": {"liveData": false},
+  "accounts": [
+    {"email": "multi@test.example", "password": "Lueften#2026", "units": [11, 12, 21]},
+    {"email": "one@test.example", "password": "Lueften#2026", "units": [31]},
+    {"email": "split@test.example", "password": "Lueften#2026", "units": [41, 42]},
+    {"email": "none@test.example", "password": "Lueften#2026"}
+  ],
+  "units": [
+    {"guid": 11, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Bad"}},
+    {"guid": 12, "productId": 14675, "softwareVersion": "V1.29",
+     "values": {"NameLueftung": "Anbau", "FilterMeldungGeraet": 1}},
+    {"guid": 21, "productId": 14677, "softwareVersion": "V1.35", "values": {"NameLueftung": "Küche"}},
+    {"guid": 31, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Wohnung"}},
+    {"guid": 41, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Erdgeschoss"}},
+    {"guid": 42, "productId": 14677, "softwareVersion": "V1.35", "values": {"NameLueftung": "Obergeschoss"}}
+  ]
+})";
+}
+
+inline quint16 freeUdpPort() {
+    QUdpSocket socket;
+    socket.bind(QHostAddress::LocalHost, 0);
+    return socket.localPort();
+}
+
+// Starts the simulator and gives the base URL the state object should use.
+inline QString startSimulator(velsim::Simulator &sim, const QByteArray &scenarioJson,
+                              const QString &baseUrlOverride) {
+    velsim::SimulatorOptions options;
+    options.port = 0;
+    options.lan = false;
+    options.commandDelayMs = 50;
+    options.discoveryPort = freeUdpPort();
+    options.scenarioJson = scenarioJson;
+    options.logSink = [](const QString &) {};
+    QString error;
+    if (!sim.start(options, &error))
+        qFatal("simulator did not start: %s", qPrintable(error));
+    return baseUrlOverride.isEmpty() ? sim.baseUrl().toString() : baseUrlOverride;
+}
+
+struct SimFixture : StateFixture {
+    velsim::Simulator &sim;
+
+    explicit SimFixture(const QByteArray &scenarioJson = scenario(), const QString &baseUrlOverride = {})
+        : SimFixture(std::make_unique<velsim::Simulator>(), scenarioJson, baseUrlOverride) {}
+
+    // Signs in through the account client and installs the user, as the sign-in flow does.
+    void signIn(const QString &email) {
+        const HttpReply reply = waitForTask(
+            core().accountClient().login(email, QStringLiteral("Lueften#2026"), QStringLiteral("de")));
+        User user;
+        user.email = email;
+        user.token = interpretLoginReply(reply);
+        core().signIn(user);
+    }
+
+private:
+    SimFixture(std::unique_ptr<velsim::Simulator> owned, const QByteArray &scenarioJson,
+               const QString &baseUrlOverride)
+        : StateFixture(startSimulator(*owned, scenarioJson, baseUrlOverride))
+        , sim(*owned)
+        , m_sim(std::move(owned)) {}
+
+    std::unique_ptr<velsim::Simulator> m_sim;
+};
+
+} // namespace statetest
