@@ -659,8 +659,8 @@ ICONS = {
                                  circle(12, 12, 3, fill=c), stroke("M4,4 L20,20", c, 2)],
     "cloud_off": lambda c: [path(CLOUD_D, fill="none", stroke=c, stroke_width=2, stroke_linejoin="round"),
                             stroke("M4,3.5 L20,20.5", c, 2)],
-    "filter": lambda c: [rect(3, 5, 18, 14, 2, fill="none", stroke=c, stroke_width=2),
-                         stroke(" ".join(f"M{num(7 + 2.5 * i)},8.5 V15.5" for i in range(5)), c, 1.3)],
+    "filter": lambda c: [rect(3, 4.5, 18, 15, 2.5, fill="none", stroke=c, stroke_width=2),
+                         stroke(" ".join(f"M6.5,{y} q1.4,-1.8 2.75,0 t2.75,0 t2.75,0 t2.75,0" for y in (9.5, 13, 16.5)), c, 1.4)],
 }
 
 # Icons whose colour the pages fix: (file name, icon, colour).
@@ -1191,29 +1191,41 @@ def picture_no_data():
 
 
 def picture_data_old():
-    """Data not up to date: the cloud connection is interrupted."""
+    """Data not up to date: the link between the unit and the cloud is broken."""
     svg = Svg(200, 160, "Data not up to date")
     svg.add(ellipse(100, 84, 92, 66, fill=svg.radial([(0, "#E7F3FB"), (0.75, "#E7F3FB"), (1, "#E7F3FB", 0)])),
-            g(path(CLOUD_D, fill=WHITE, stroke=DARK_BLUE, stroke_width=0.9), transform="translate(28,-6) scale(5.2)"),
-            dashed("M90,98 V118", GREY, 3), dashed("M120,98 V118", GREY, 3),
-            circle(105, 74, 17, fill="none", stroke=DARK_BLUE, stroke_width=4),
-            stroke("M105,64 V74 L112,79", DARK_BLUE, 4))
-    svg.add(small_unit(svg, 82, 114, 0.3))
-    svg.add(*badge(150, 112, 14, RED, "M0,-0.45 V0.1 M0,0.4 V0.42"))
+            soft_shadow(svg, 102, 146, 26, 3.5, 0.16),
+            g(path(CLOUD_D, fill=WHITE, stroke=DARK_BLUE, stroke_width=0.85), transform="translate(42,-8) scale(4.6)"),
+            dashed("M100,82 V92", GREY, 3), dashed("M100,104 V112", GREY, 3),
+            stroke("M93,99 L99,95 M101,101 L107,97", RED, 2.6),
+            circle(130, 66, 17, fill=WHITE, stroke=DARK_BLUE, stroke_width=4),
+            stroke("M130,57 V66 L136,70", DARK_BLUE, 3.6),
+            small_unit(svg, 87, 118, 0.3))
+    svg.add(*badge(140, 118, 13, RED, "M0,-0.45 V0.1 M0,0.4 V0.42"))
     return svg
 
 
 def picture_filter_change():
-    """A filter cassette drawn out of a unit, with the fresh one beside it."""
+    """A filter cassette drawn out of the side of a unit."""
     svg = Svg(200, 160, "Changing the filters")
-    svg.add(soft_shadow(svg, 100, 140, 80, 7, 0.16))
-    svg.add(*box(svg, 30, 40, 90, 96, 8))
-    svg.add(rect(44, 72, 62, 18, 3, fill="#3A4350"))
-    pleats = " ".join(f"L{num(132 + 4 * k)},{62 if k % 2 else 84}" for k in range(1, 12))
-    svg.add(rect(126, 58, 54, 30, 3, fill=WHITE, stroke=DARK_BLUE, stroke_width=2),
-            stroke(f"M132,84 {pleats}", LIGHT_BLUE, 1.6),
-            stroke("M110,81 H122", DARK_BLUE, 3), arrow_head(126, 81, 90, 7, DARK_BLUE))
-    svg.add(*badge(166, 112, 14, GREEN, CHECK))
+    x, y, w, h = 26, 40, 84, 96
+    svg.add(soft_shadow(svg, 100, 140, 82, 7, 0.16))
+    svg.add(*box(svg, x, y, w, h, 8))
+    svg.add(path(f"M{x + 8},{y} H{x + 20} V{y + h} H{x + 8} A8,8 0 0 1 {x},{y + h - 8} V{y + 8} A8,8 0 0 1 "
+                 f"{x + 8},{y} Z", fill=svg.linear([(0, "#1F5CB8"), (1, DARK_BLUE)])),
+            rect(x + w - 4, y + 38, 12, 46, 2, fill="#3A4350"))
+    svg.add(*display(svg, x + 32, y + 14, 34, 15))
+    svg.add(*slots(x + 30, y + 66, 36, 4, 6))
+    cx0, cy0, cw, ch = x + w + 2, y + 42, 66, 38
+    pleats = " ".join(f"L{num(cx0 + 6 + 3.5 * k)},{num(cy0 + 6 if k % 2 == 0 else cy0 + ch - 6)}"
+                      for k in range(1, 17))
+    svg.add(rect(cx0 + 2, cy0 + 4, cw, ch, 3, fill="#000000", fill_opacity=0.12),
+            rect(cx0, cy0, cw, ch, 3, fill=WHITE, stroke="#7D8996", stroke_width=1.2),
+            stroke(f"M{cx0 + 6},{cy0 + 6} {pleats}", LIGHT_BLUE, 1.1),
+            rect(cx0 + cw - 4, cy0 + ch / 2 - 8, 7, 16, 2.5, fill=DARK_BLUE),
+            stroke(f"M{cx0 + 14},{cy0 - 12} H{cx0 + cw - 10}", DARK_BLUE, 3.4),
+            arrow_head(cx0 + cw - 2, cy0 - 12, 90, 9, DARK_BLUE))
+    svg.add(*badge(168, 40, 14, GREEN, CHECK))
     return svg
 
 
