@@ -16,6 +16,7 @@ sleep 1
 APP="$BUILD_DIR/host/vel_ventaro_v2"
 if [ -x "$APP" ]; then
   export VEL_BASE_URL="http://127.0.0.1:$SIM_PORT"
+  export VEL_DOCUMENT_HOST="127.0.0.1:$SIM_PORT"
   export VEL_DISCOVERY_BROADCAST=127.255.255.255
   export VEL_LAN_HTTP_PORT=8081
   "$APP" "$@"

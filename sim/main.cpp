@@ -93,8 +93,15 @@ int main(int argc, char **argv) {
                                        QStringLiteral("ADDR"), QStringLiteral("127.255.255.255"));
     const QCommandLineOption logRequests(QStringLiteral("log-requests"),
                                          QStringLiteral("Write one log line per request."));
+    const QCommandLineOption documentPort(
+        QStringLiteral("document-port"),
+        QStringLiteral("Port of the maker's documents; 0 picks a free one (default: the cloud port)."),
+        QStringLiteral("N"));
+    const QCommandLineOption documents(
+        QStringLiteral("documents"),
+        QStringLiteral("Serve the documents in this folder, not the built-in ones."), QStringLiteral("DIR"));
     parser.addOptions({host, port, scenario, lanPort, commandDelay, latency, noLan, autoConfirm,
-                       discoveryPort, broadcast, logRequests});
+                       discoveryPort, broadcast, logRequests, documentPort, documents});
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
@@ -121,6 +128,13 @@ int main(int argc, char **argv) {
         return usageError(QStringLiteral("--command-delay-ms needs a number >= 0"));
     if (!parseCount(parser.value(latency), options.latencyMs))
         return usageError(QStringLiteral("--latency-ms needs a number >= 0"));
+    if (parser.isSet(documentPort)) {
+        quint16 value = 0;
+        if (!parsePort(parser.value(documentPort), value))
+            return usageError(QStringLiteral("--document-port needs a number 0..65535"));
+        options.documentPort = value;
+    }
+    options.documentsDir = parser.value(documents);
     options.scenarioPath = parser.value(scenario);
     options.lan = !parser.isSet(noLan);
     options.autoConfirm = parser.isSet(autoConfirm);
@@ -154,6 +168,9 @@ int main(int argc, char **argv) {
     for (const QHostAddress &address : options.lan ? simulator.lanUnitAddresses() : QList<QHostAddress>())
         std::fprintf(stderr, "velcloud-sim: LAN unit http://%s:%u\n",
                      address.toString().toLocal8Bit().constData(), simulator.lanHttpPort());
+    std::fprintf(stderr, "velcloud-sim: documents on http://%s (%lld files)\n",
+                 simulator.documentHost().toLocal8Bit().constData(),
+                 static_cast<long long>(simulator.documentPaths().size()));
     if (options.lan && !simulator.lanUnitAddresses().isEmpty())
         std::fprintf(stderr, "velcloud-sim: discovery probes on %s:%u\n",
                      options.broadcastAddress.toString().toLocal8Bit().constData(), options.discoveryPort);

@@ -101,7 +101,8 @@ bool faultFromJson(const json &j, Fault &f, QString *error) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string &key = it.key();
         const json &v = it.value();
-        if (key == "server" && v.is_string() && (v == "cloud" || v == "lan" || v == "any")) {
+        if (key == "server" && v.is_string() &&
+            (v == "cloud" || v == "lan" || v == "documents" || v == "any")) {
             f.server = QString::fromStdString(v.get<std::string>());
         } else if (key == "method" && v.is_string()) {
             f.method = QByteArray::fromStdString(v.get<std::string>()).toUpper();
@@ -154,6 +155,7 @@ HttpResponse SimulatorPrivate::handleAdmin(const HttpRequest &request) {
     if (what == QLatin1String("health") && method == "GET")
         return reply({{"ok", true},
                       {"port", q->port()},
+                      {"documentPort", q->documentPort()},
                       {"lanHttpPort", q->lanHttpPort()},
                       {"discoveryPort", q->discoveryPort()}});
 

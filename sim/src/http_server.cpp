@@ -288,6 +288,7 @@ void HttpConnection::processBuffer() {
         return;
     case Parse::Error:
         m_keepAlive = false;
+        m_head = false;
         m_busy = true;
         sendResponse(HttpResponse::text(errorStatus, reasonPhrase(errorStatus)));
         return;
@@ -306,6 +307,7 @@ void HttpConnection::processBuffer() {
     else
         m_keepAlive = !connectionHeader.contains("close");
 
+    m_head = request.method == "HEAD";
     m_busy = true;
     m_idleTimer->stop();
     auto exchange = std::make_shared<HttpExchange>(this);
@@ -451,7 +453,8 @@ void HttpConnection::sendResponse(const HttpResponse &response) {
     if (!m_keepAlive)
         out += "Connection: close\r\n";
     out += "\r\n";
-    out += response.body;
+    if (!m_head) // a HEAD answer tells the length of the body it leaves out
+        out += response.body;
     writeAndFinish(out, !m_keepAlive);
 }
 

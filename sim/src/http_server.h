@@ -129,6 +129,7 @@ private:
     bool m_busy = false;     // a request is being answered
     bool m_closing = false;  // no more requests will be read
     bool m_keepAlive = true; // of the request being answered
+    bool m_head = false;     // the request being answered is a HEAD
     int m_idleTimeoutMs;
 };
 

@@ -25,6 +25,10 @@ struct SimulatorOptions {
     QHostAddress broadcastAddress{QStringLiteral("127.255.255.255")};
     quint16 discoveryPort = 2904;
     bool logRequests = false; // one log line per request
+    // The maker's documents: on the cloud port unless a port of their own is given (0
+    // picks a free one); from the built-in set unless a folder is named.
+    std::optional<quint16> documentPort;
+    QString documentsDir;
     // Receives every log line (mails with codes and links included). Unset: stderr.
     std::function<void(const QString &)> logSink;
 };
@@ -33,7 +37,7 @@ struct SimulatorOptions {
 struct RecordedRequest {
     qint64 seq = 0;
     QDateTime time;
-    QString server; // "cloud" or "lan"
+    QString server; // "cloud", "lan" or "documents" (the documents' own port)
     QHostAddress localAddress;
     quint16 localPort = 0;
     QHostAddress peerAddress;
@@ -55,7 +59,7 @@ enum class DropMode { None, Close, Reset };
 // '/' included). The first matching fault applies; `times` counts down when set.
 struct Fault {
     int id = 0;
-    QString server = QStringLiteral("any"); // "cloud", "lan" or "any"
+    QString server = QStringLiteral("any"); // "cloud", "lan", "documents" or "any"
     QByteArray method;                      // empty: any method
     QString pathPattern = QStringLiteral("*");
     QString host; // for LAN faults: one unit address; empty: any

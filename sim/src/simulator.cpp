@@ -112,6 +112,41 @@ std::optional<Fault> SimulatorPrivate::takeFault(const QString &server, const Ht
     return std::nullopt;
 }
 
+void SimulatorPrivate::serve(const QString &server, const QString &host, const HttpRequest &request,
+                             std::shared_ptr<HttpExchange> exchange,
+                             std::function<void(const std::optional<Fault> &, HttpExchange &)> answer) {
+    record(request, server);
+    const std::optional<Fault> fault = takeFault(server, request, host);
+    const int delay = options.latencyMs + (fault ? fault->latencyMs : 0);
+    auto finish = [exchange, fault, answer = std::move(answer)]() {
+        if (!exchange->isOpen())
+            return;
+        if (fault && fault->drop != DropMode::None) {
+            exchange->drop(fault->drop == DropMode::Reset);
+            return;
+        }
+        if (fault && fault->httpStatus) {
+            const bool isJson = fault->body.startsWith('{') || fault->body.startsWith('[');
+            exchange->respond(isJson ? HttpResponse::json(*fault->httpStatus, fault->body)
+                                     : HttpResponse::text(*fault->httpStatus, fault->body));
+            return;
+        }
+        answer(fault, *exchange);
+    };
+    if (delay > 0)
+        QTimer::singleShot(delay, q, std::move(finish));
+    else
+        finish();
+}
+
+void SimulatorPrivate::logAnswer(const QString &prefix, const HttpRequest &request, int status) {
+    if (options.logRequests)
+        // One arg() call: a path such as "/a%20b" must not take the status's place.
+        log(QStringLiteral("%1%2 %3 -> %4")
+                .arg(prefix, QString::fromLatin1(request.method), QString::fromUtf8(request.path),
+                     QString::number(status)));
+}
+
 void SimulatorPrivate::onCloudRequest(const HttpRequest &request, std::shared_ptr<HttpExchange> exchange) {
     if (request.path == "/__sim" || request.path.startsWith("/__sim/")) {
         // The admin interface answers loopback clients only, at once, and is not recorded.
@@ -124,75 +159,49 @@ void SimulatorPrivate::onCloudRequest(const HttpRequest &request, std::shared_pt
             exchange->respond(handleAdmin(request));
         return;
     }
-    record(request, QStringLiteral("cloud"));
-    const std::optional<Fault> fault = takeFault(QStringLiteral("cloud"), request, {});
-    const int delay = options.latencyMs + (fault ? fault->latencyMs : 0);
-    auto finish = [this, request, exchange, fault]() {
-        if (!exchange->isOpen())
-            return;
-        if (fault && fault->drop != DropMode::None) {
-            exchange->drop(fault->drop == DropMode::Reset);
-            return;
-        }
-        HttpResponse response;
-        if (fault && fault->httpStatus) {
-            const bool isJson = fault->body.startsWith('{') || fault->body.startsWith('[');
-            response = isJson ? HttpResponse::json(*fault->httpStatus, fault->body)
-                              : HttpResponse::text(*fault->httpStatus, fault->body);
-        } else {
-            const bool commandFault = fault && (fault->forceCommandStatus || fault->commandStuck);
-            response =
-                world.handleCloud(request, commandFault ? &*fault : nullptr, QDateTime::currentDateTime());
-        }
-        if (options.logRequests)
-            log(QStringLiteral("%1 %2 -> %3")
-                    .arg(QString::fromLatin1(request.method), QString::fromUtf8(request.path))
-                    .arg(response.status));
-        exchange->respond(response);
-    };
-    if (delay > 0)
-        QTimer::singleShot(delay, q, finish);
-    else
-        finish();
+    serve(QStringLiteral("cloud"), {}, request, std::move(exchange),
+          [this, request](const std::optional<Fault> &fault, HttpExchange &exchange) {
+              // Without a port of their own, the documents share the cloud port.
+              std::optional<HttpResponse> response;
+              if (!documentServer)
+                  response = documents.answer(request);
+              if (!response) {
+                  const bool commandFault = fault && (fault->forceCommandStatus || fault->commandStuck);
+                  response = world.handleCloud(request, commandFault ? &*fault : nullptr,
+                                               QDateTime::currentDateTime());
+              }
+              logAnswer({}, request, response->status);
+              exchange.respond(*response);
+          });
+}
+
+void SimulatorPrivate::onDocumentRequest(const HttpRequest &request, std::shared_ptr<HttpExchange> exchange) {
+    serve(QStringLiteral("documents"), {}, request, std::move(exchange),
+          [this, request](const std::optional<Fault> &, HttpExchange &exchange) {
+              const HttpResponse response = documents.answer(request).value_or(HttpResponse::empty(404));
+              logAnswer(QStringLiteral("documents "), request, response.status);
+              exchange.respond(response);
+          });
 }
 
 void SimulatorPrivate::onLanRequest(const QHostAddress &unitAddress, const HttpRequest &request,
                                     std::shared_ptr<HttpExchange> exchange) {
-    record(request, QStringLiteral("lan"));
-    const std::optional<Fault> fault = takeFault(QStringLiteral("lan"), request, unitAddress.toString());
-    const int delay = options.latencyMs + (fault ? fault->latencyMs : 0);
-    auto finish = [this, unitAddress, request, exchange, fault]() {
-        if (!exchange->isOpen())
-            return;
-        if (fault && fault->drop != DropMode::None) {
-            exchange->drop(fault->drop == DropMode::Reset);
-            return;
-        }
-        if (fault && fault->httpStatus) {
-            exchange->respond(HttpResponse::text(*fault->httpStatus, fault->body));
-            return;
-        }
-        LanUnit *unit = world.lanUnit(unitAddress);
-        if (!unit) {
-            exchange->respond(HttpResponse::empty(404));
-            return;
-        }
-        const LanReply reply = world.handleLan(*unit, request, QDateTime::currentDateTime());
-        if (options.logRequests)
-            log(QStringLiteral("LAN %1 %2 %3 -> %4")
-                    .arg(unitAddress.toString(), QString::fromLatin1(request.method),
-                         QString::fromUtf8(request.path))
-                    .arg(reply.response.status));
-        if (reply.unframed)
-            exchange->respondUnframed(reply.response.status, reply.response.headers, reply.response.body,
-                                      reply.keepOpen);
-        else
-            exchange->respond(reply.response);
-    };
-    if (delay > 0)
-        QTimer::singleShot(delay, q, finish);
-    else
-        finish();
+    serve(QStringLiteral("lan"), unitAddress.toString(), request, std::move(exchange),
+          [this, unitAddress, request](const std::optional<Fault> &, HttpExchange &exchange) {
+              LanUnit *unit = world.lanUnit(unitAddress);
+              if (!unit) {
+                  exchange.respond(HttpResponse::empty(404));
+                  return;
+              }
+              const LanReply reply = world.handleLan(*unit, request, QDateTime::currentDateTime());
+              logAnswer(QStringLiteral("LAN %1 ").arg(unitAddress.toString()), request,
+                        reply.response.status);
+              if (reply.unframed)
+                  exchange.respondUnframed(reply.response.status, reply.response.headers, reply.response.body,
+                                           reply.keepOpen);
+              else
+                  exchange.respond(reply.response);
+          });
 }
 
 void SimulatorPrivate::onProbeReadable() {
@@ -440,6 +449,11 @@ bool Simulator::start(const SimulatorOptions &options, QString *error) {
     QString scenarioError;
     if (!d->loadScenario(scenarioText, &scenarioError))
         return failWith(QStringLiteral("scenario: %1").arg(scenarioError));
+    QString documentsError;
+    const QString documentsRoot =
+        options.documentsDir.isEmpty() ? DocumentLibrary::builtInRoot() : options.documentsDir;
+    if (!d->documents.load(documentsRoot, &documentsError))
+        return failWith(QStringLiteral("documents: %1").arg(documentsError));
 
     d->cloud = std::make_unique<HttpServer>(
         [this](const HttpRequest &request, std::shared_ptr<HttpExchange> exchange) {
@@ -452,6 +466,18 @@ bool Simulator::start(const SimulatorOptions &options, QString *error) {
                             .arg(options.port)
                             .arg(listenError));
     d->world.baseUrl = baseUrl().toString();
+    // A document port equal to the cloud port means the shared one.
+    if (options.documentPort && (*options.documentPort == 0 || *options.documentPort != port())) {
+        d->documentServer = std::make_unique<HttpServer>(
+            [this](const HttpRequest &request, std::shared_ptr<HttpExchange> exchange) {
+                d->onDocumentRequest(request, std::move(exchange));
+            });
+        if (!d->documentServer->listen(options.host, *options.documentPort, &listenError))
+            return failWith(QStringLiteral("cannot listen for documents on %1:%2: %3")
+                                .arg(options.host.toString())
+                                .arg(*options.documentPort)
+                                .arg(listenError));
+    }
     QString lanError;
     if (!d->startLan(&lanError))
         return failWith(lanError);
@@ -461,6 +487,7 @@ bool Simulator::start(const SimulatorOptions &options, QString *error) {
 
 void Simulator::stop() {
     d->stopLan();
+    d->documentServer.reset();
     d->cloud.reset();
     d->running = false;
 }
@@ -479,6 +506,20 @@ QUrl Simulator::baseUrl() const {
     url.setHost(d->options.host.toString());
     url.setPort(port());
     return url;
+}
+
+quint16 Simulator::documentPort() const {
+    return d->documentServer ? d->documentServer->port() : port();
+}
+
+QString Simulator::documentHost() const {
+    QUrl url = baseUrl();
+    url.setPort(documentPort());
+    return url.authority();
+}
+
+QStringList Simulator::documentPaths() const {
+    return d->documents.paths();
 }
 
 quint16 Simulator::lanHttpPort() const {

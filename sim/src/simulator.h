@@ -3,6 +3,7 @@
 #include "sim_types.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
@@ -35,8 +36,13 @@ public:
     bool isRunning() const;
 
     quint16 port() const;
-    QUrl baseUrl() const;        // http://host:port, no trailing slash
-    quint16 lanHttpPort() const; // 0 while no LAN unit is served
+    QUrl baseUrl() const; // http://host:port, no trailing slash
+    // The documents' port (the cloud port unless they have their own) and the value for
+    // the app's document host setting ("127.0.0.1:8480").
+    quint16 documentPort() const;
+    QString documentHost() const;
+    QStringList documentPaths() const; // percent-encoded, as links write them
+    quint16 lanHttpPort() const;       // 0 while no LAN unit is served
     quint16 discoveryPort() const;
     QList<QHostAddress> lanUnitAddresses() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents.h"
 #include "http_server.h"
 #include "simulator.h"
 #include "world.h"
@@ -20,6 +21,8 @@ struct SimulatorPrivate {
     SimulatorOptions options;
     World world;
     std::unique_ptr<HttpServer> cloud;
+    std::unique_ptr<HttpServer> documentServer; // only with a document port of its own
+    DocumentLibrary documents;
     std::vector<std::unique_ptr<HttpServer>> lanServers;
     std::unique_ptr<QUdpSocket> probeSocket;
     std::vector<std::unique_ptr<QUdpSocket>> unitSockets; // parallel to world.scenario.lanUnits
@@ -36,7 +39,15 @@ struct SimulatorPrivate {
     void log(const QString &line);
     void record(const HttpRequest &request, const QString &server);
     std::optional<Fault> takeFault(const QString &server, const HttpRequest &request, const QString &host);
+    // Records a request and answers it after the latency (the general one plus a matching
+    // fault's): a matching fault drops the connection or forces its status, otherwise
+    // `answer` does.
+    void serve(const QString &server, const QString &host, const HttpRequest &request,
+               std::shared_ptr<HttpExchange> exchange,
+               std::function<void(const std::optional<Fault> &, HttpExchange &)> answer);
+    void logAnswer(const QString &prefix, const HttpRequest &request, int status);
     void onCloudRequest(const HttpRequest &request, std::shared_ptr<HttpExchange> exchange);
+    void onDocumentRequest(const HttpRequest &request, std::shared_ptr<HttpExchange> exchange);
     void onLanRequest(const QHostAddress &unit, const HttpRequest &request,
                       std::shared_ptr<HttpExchange> exchange);
     void onProbeReadable();

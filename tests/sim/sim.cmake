@@ -14,3 +14,13 @@ vel_add_test(tst_sim_load SOURCES ${VELSIM_TEST_DIR}/tst_sim_load.cpp LIBS velcl
 target_include_directories(tst_sim_load PRIVATE ${VELSIM_TEST_DIR})
 target_compile_definitions(tst_sim_load PRIVATE VELSIM_LOAD_BINARY="$<TARGET_FILE:velsim-load>")
 add_dependencies(tst_sim_load velsim-load)
+vel_add_test(tst_sim_documents SOURCES ${VELSIM_TEST_DIR}/tst_sim_documents.cpp LIBS velcloud_sim_core Qt6::Pdf
+             LABELS sim)
+target_include_directories(tst_sim_documents PRIVATE ${VELSIM_TEST_DIR})
+# The committed documents are what scripts/make-documents.py writes (where Python is at hand).
+find_package(Python3 COMPONENTS Interpreter QUIET)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME sim_documents_current
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make-documents.py --check)
+  set_tests_properties(sim_documents_current PROPERTIES LABELS sim TIMEOUT 60)
+endif()

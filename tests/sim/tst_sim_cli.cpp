@@ -3,8 +3,12 @@
 #include "sim_test_client.h"
 #include "sim_test_scenario.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -18,6 +22,7 @@ private slots:
     void refusesBadArguments_data();
     void refusesBadArguments();
     void noLanAndAutoConfirm();
+    void documentsBuiltInOrFromAFolder();
 
 private:
     // Starts the program and reads its first line; gives the cloud port or 0.
@@ -81,6 +86,10 @@ void TestSimCli::refusesBadArguments_data() {
     QTest::newRow("port out of range") << QStringList{"--port", "70000"} << 2 << "--port";
     QTest::newRow("negative delay") << QStringList{"--command-delay-ms", "-1"} << 2 << "--command-delay-ms";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << "frobnicate";
+    QTest::newRow("document port out of range")
+        << QStringList{"--document-port", "65536"} << 2 << "--document-port";
+    QTest::newRow("missing documents folder")
+        << QStringList{"--port", "0", "--documents", "/nonexistent/docs"} << 1 << "/nonexistent/docs";
     QTest::newRow("missing scenario")
         << QStringList{"--port", "0", "--scenario", "/nonexistent/x.json"} << 1 << "/nonexistent/x.json";
 }
@@ -111,6 +120,47 @@ void TestSimCli::noLanAndAutoConfirm() {
     QVERIFY(process.waitForFinished(5000));
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(!process.readAllStandardError().contains("LAN unit"));
+}
+
+void TestSimCli::documentsBuiltInOrFromAFolder() {
+    {
+        // The program carries the documents in itself.
+        QProcess process;
+        const quint16 port = start(process, {QStringLiteral("--no-lan")});
+        QVERIFY(port != 0);
+        const simtest::RawResponse r =
+            simtest::Client(QHostAddress::LocalHost, port).get("/Vel30/Fehlermeldungen%20Vel30.pdf");
+        QCOMPARE(r.status, 200);
+        QVERIFY(r.body.startsWith("%PDF-1.4"));
+        process.terminate();
+        QVERIFY(process.waitForFinished(5000));
+        QVERIFY(process.readAllStandardError().contains(
+            "documents on http://127.0.0.1:" + QByteArray::number(port) + " ("));
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("Eigenes Blatt.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4 eigenes");
+    file.close();
+    quint16 documentPort = 0;
+    {
+        QTcpServer probe; // a port that was free a moment ago
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        documentPort = probe.serverPort();
+    }
+    QProcess process;
+    const quint16 port =
+        start(process, {QStringLiteral("--no-lan"), QStringLiteral("--documents"), folder.path(),
+                        QStringLiteral("--document-port"), QString::number(documentPort)});
+    QVERIFY(port != 0);
+    const simtest::Client documents(QHostAddress::LocalHost, documentPort);
+    QCOMPARE(documents.get("/Eigenes%20Blatt.pdf").body, QByteArray("%PDF-1.4 eigenes"));
+    QCOMPARE(documents.get("/Vel30/Fehlermeldungen%20Vel30.pdf").status, 404); // the folder replaces them
+    QCOMPARE(simtest::Client(QHostAddress::LocalHost, port).get("/Eigenes%20Blatt.pdf").status, 404);
+    process.terminate();
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSimCli)
