@@ -5,3 +5,8 @@ if(NOT WIN32)
   vel_add_test(tst_data_protection SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_data_protection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../support/key_file_faults.h LIBS vel_platform)
 endif()
+vel_add_test(tst_prefs_and_package_info SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_prefs_and_package_info.cpp
+  LIBS vel_platform)
+# The version the top-level CMakeLists.txt declares, which the code must report.
+target_compile_definitions(tst_prefs_and_package_info PRIVATE
+  VEL_EXPECTED_VERSION="${PROJECT_VERSION}" VEL_EXPECTED_BUILD_NUMBER=${VEL_BUILD_NUMBER})
