@@ -20,6 +20,10 @@ struct User {
     int mode = 0;                                             // 0 standard, 1 expert view
     QStringList pushNotificationOnGuids;                      // unit guids as decimal text
     QList<std::shared_ptr<VentilationUnit>> ventilationUnits; // never stored
+    // Never stored: set by the local store when the row's password or token is protected
+    // but cannot be unprotected (key lost or damaged). That field is then empty, so the
+    // account flows treat the user as signed out and ask for the credentials again.
+    bool storedSecretUnreadable = false;
 
     // The stored columns in the order of the table (after "id").
     static const QStringList &storedColumns();

@@ -1,10 +1,11 @@
 #include "platform/crash_reporter.h"
 
+#include "platform/app_paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QStandardPaths>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,7 @@ QString defaultLogFilePath() {
     const QByteArray fromEnvironment = qgetenv("VEL_CRASH_LOG");
     if (!fromEnvironment.isEmpty())
         return QString::fromLocal8Bit(fromEnvironment);
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString dir = appDataLocation();
     if (dir.isEmpty())
         return {};
     return QDir(dir).filePath(QStringLiteral("crash_reports.log"));

@@ -1,3 +1,6 @@
 # Benchmarks: executables run by hand, not tests.
 add_executable(bench_unit_list ${CMAKE_CURRENT_LIST_DIR}/bench_unit_list.cpp)
 target_link_libraries(bench_unit_list PRIVATE vel_all velcloud_sim_core)
+add_executable(bench_local_store ${CMAKE_CURRENT_LIST_DIR}/bench_local_store.cpp)
+target_include_directories(bench_local_store PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+target_link_libraries(bench_local_store PRIVATE vel_controller)

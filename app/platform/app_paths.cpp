@@ -1,0 +1,16 @@
+#include "platform/app_paths.h"
+
+#include "platform/app_settings.h"
+
+#include <QStandardPaths>
+
+QString documentsDirectory() {
+    const QString configured = AppSettings::current().dataDir;
+    if (!configured.isEmpty())
+        return configured;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString appDataLocation() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}

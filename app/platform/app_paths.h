@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Where the app keeps its files.
+
+// The user's documents directory, which holds the local user store: the data-directory
+// setting when one is given (AppSettings::dataDir), else the platform's documents
+// folder. Empty when the platform knows none.
+QString documentsDirectory();
+
+// The app's own data location (crash log, settings, the key that protects stored
+// secrets). Empty when the platform knows none.
+QString appDataLocation();
