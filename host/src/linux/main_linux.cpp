@@ -1,0 +1,13 @@
+#include "linux_platform.h"
+#include "qt_quick_engine.h"
+#include "run_host.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv) {
+    // A QApplication, not a QGuiApplication: the app's charts need the widgets module.
+    QApplication application(argc, argv);
+    velhost::LinuxPlatform platform(std::vector<std::string>(argv, argv + argc));
+    velhost::QtQuickEngine engine;
+    return velhost::runHost(platform, engine);
+}
