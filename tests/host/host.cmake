@@ -17,3 +17,9 @@ vel_add_test(tst_host_program
 target_compile_definitions(tst_host_program PRIVATE VEL_HOST_STUB_APP_DIR="${VEL_HOST_TEST_DIR}/stub_app"
   VEL_HOST_BINARY="$<TARGET_FILE:vel_ventaro_v2>")
 add_dependencies(tst_host_program vel_ventaro_v2)
+
+# The Debian package: built by CPack, unpacked, started from its menu entry.
+add_test(NAME tst_host_package
+  COMMAND bash ${VEL_HOST_TEST_DIR}/check_package.sh ${CMAKE_BINARY_DIR} ${VEL_HOST_TEST_DIR}/stub_app
+          ${CMAKE_SOURCE_DIR}/CMakeLists.txt)
+set_tests_properties(tst_host_package PROPERTIES LABELS host TIMEOUT 300)
