@@ -10,7 +10,9 @@ namespace velhost {
 // The host's window functions on Qt windows, for systems without the Windows API. The
 // main window is a plain QWindow; the engine's view becomes its child. Sizes cross this
 // layer in physical pixels and are divided by the window's device pixel ratio for Qt.
-// Expects a QGuiApplication (or QApplication) to exist.
+// Qt keeps a window's logical size when it moves to a screen of another DPI, as the
+// rectangle Windows suggests does, so this layer sends no DpiChanged message. Expects a
+// QGuiApplication (or QApplication) to exist.
 class LinuxPlatform : public Platform {
 public:
     explicit LinuxPlatform(std::vector<std::string> commandLine);
