@@ -14,7 +14,8 @@ trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT
 sleep 1
 
 APP="$BUILD_DIR/host/vel_ventaro_v2"
-if [ -x "$APP" ]; then
+# The host loads the app's QML module from data/Vel beside itself.
+if [ -x "$APP" ] && [ -f "$BUILD_DIR/host/data/Vel/qmldir" ]; then
   export VEL_BASE_URL="http://127.0.0.1:$SIM_PORT"
   export VEL_DOCUMENT_HOST="127.0.0.1:$SIM_PORT"
   export VEL_DISCOVERY_BROADCAST=127.255.255.255

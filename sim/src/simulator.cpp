@@ -2,6 +2,8 @@
 
 #include "simulator_p.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QTimer>
@@ -415,6 +417,14 @@ Simulator::~Simulator() {
 }
 
 QString Simulator::demoScenarioPath() {
+    // Installed (the Debian package): share/vel-ventaro/scenarios beside bin/; in the
+    // build tree: the source folder.
+    if (QCoreApplication::instance()) {
+        const QString installed =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../share/vel-ventaro/scenarios/demo.json");
+        if (QFile::exists(installed))
+            return QDir::cleanPath(installed);
+    }
     return QStringLiteral(VELSIM_SCENARIO_DIR "/demo.json");
 }
 
