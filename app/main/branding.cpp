@@ -89,3 +89,11 @@ QString getCorrectImagePath(const std::optional<QString> &unitNameValue, AppLogo
     }
     return getCorrectDefaultUnitImagePath(branding);
 }
+
+QString assetFilePath(const QString &picturePath) {
+    const qsizetype dot = picturePath.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash = picturePath.lastIndexOf(QLatin1Char('/'));
+    if (dot <= slash)
+        return picturePath + QStringLiteral(".svg");
+    return picturePath.left(dot) + QStringLiteral(".svg");
+}

@@ -42,3 +42,7 @@ QString getCorrectServiceEmail(AppLogo branding = logo);
 // The picture of a unit by the value of its "UnitName" parameter; a model the app
 // does not know (or no name at all) gets the branding's default picture.
 QString getCorrectImagePath(const std::optional<QString> &unitNameValue, AppLogo branding = logo);
+
+// The pictures are drawn as SVG: the file (below the app folder) that serves a picture
+// path such as "assets/img/Vel50.png" or "assets/img/himmel.jpg".
+QString assetFilePath(const QString &picturePath);

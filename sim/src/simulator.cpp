@@ -420,8 +420,8 @@ QString Simulator::demoScenarioPath() {
     // Installed (the Debian package): share/vel-ventaro/scenarios beside bin/; in the
     // build tree: the source folder.
     if (QCoreApplication::instance()) {
-        const QString installed =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/../share/vel-ventaro/scenarios/demo.json");
+        const QString installed = QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/../share/vel-ventaro/scenarios/demo.json");
         if (QFile::exists(installed))
             return QDir::cleanPath(installed);
     }

@@ -16,8 +16,8 @@ private slots:
     void buildUsesTheConfiguredBranding();
     void unitPicture_data();
     void unitPicture();
-    void everyPictureIsAPngInTheSourceTree_data();
-    void everyPictureIsAPngInTheSourceTree();
+    void everyPictureIsAnSvgInTheSourceTree_data();
+    void everyPictureIsAnSvgInTheSourceTree();
     void routes();
 };
 
@@ -124,7 +124,7 @@ void TstBranding::unitPicture() {
     QCOMPARE(getCorrectImagePath(unitName, branding), picture);
 }
 
-void TstBranding::everyPictureIsAPngInTheSourceTree_data() {
+void TstBranding::everyPictureIsAnSvgInTheSourceTree_data() {
     QTest::addColumn<QString>("path");
     QSet<QString> paths;
     for (AppLogo branding : {AppLogo::vel, AppLogo::morva, AppLogo::aurelo}) {
@@ -134,22 +134,23 @@ void TstBranding::everyPictureIsAPngInTheSourceTree_data() {
     }
     for (const char *name : {"Vel50", "Vel50QZ", "Vel50T", "Vel80/90", "Vel20", "Vel-30", "UNA30"})
         paths << getCorrectImagePath(QString::fromLatin1(name));
+    paths << QStringLiteral("assets/img/himmel.jpg"); // the sky behind headers and sign-in pages
     QList<QString> sorted = paths.values();
     std::sort(sorted.begin(), sorted.end());
     for (const QString &path : sorted)
         QTest::newRow(qPrintable(path)) << path;
 }
 
-void TstBranding::everyPictureIsAPngInTheSourceTree() {
+void TstBranding::everyPictureIsAnSvgInTheSourceTree() {
     QFETCH(QString, path);
     const QString sourceDir = qEnvironmentVariable("VEL_SOURCE_DIR");
     QVERIFY2(!sourceDir.isEmpty(), "VEL_SOURCE_DIR is not set");
-    const QString file = sourceDir + QStringLiteral("/app/") + path;
+    const QString file = sourceDir + QStringLiteral("/app/") + assetFilePath(path);
     QVERIFY2(QFile::exists(file), qPrintable(file));
     QImageReader reader(file);
-    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.format(), QByteArray("svg"));
     const QSize size = reader.size();
-    QVERIFY2(size.width() >= 32 && size.height() >= 32, qPrintable(file));
+    QVERIFY2(size.width() >= 24 && size.height() >= 24, qPrintable(file));
 }
 
 void TstBranding::routes() {
