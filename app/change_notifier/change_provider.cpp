@@ -9,7 +9,6 @@
 #include "change_notifier/state_services.h"
 #include "change_notifier/units_part.h"
 
-#include <QJSEngine>
 #include <QPointer>
 
 namespace {
@@ -30,14 +29,6 @@ ChangeProvider::ChangeProvider(ChangeProviderServices services, QObject *parent)
 }
 
 ChangeProvider::~ChangeProvider() = default;
-
-ChangeProvider *ChangeProvider::create(QQmlEngine *, QJSEngine *) {
-    ChangeProvider *provider = startupInstance.data();
-    Q_ASSERT_X(provider, "ChangeProvider::create", "the state object is made at start-up, before QML");
-    // The app owns it: QML must never delete it.
-    QJSEngine::setObjectOwnership(provider, QJSEngine::CppOwnership);
-    return provider;
-}
 
 void ChangeProvider::setInstance(ChangeProvider *provider) {
     startupInstance = provider;

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -11,19 +10,16 @@ class CommandsPart;
 class DiscoveryPart;
 class PairingPart;
 class ProgramsPart;
-class QJSEngine;
-class QQmlEngine;
 class StateCore;
 class UnitsPart;
 struct ChangeProviderServices;
 
 // The one observable state object of the app, as the pages see it: the shared core
 // (user, open unit, loading status) and one part per concern, each with the operations
-// and fields it owns. Every change ends with one notification, changed().
+// and fields it owns. Every change ends with one notification, changed(). QML knows it
+// as the singleton ChangeProvider (registered with the app's QML module).
 class ChangeProvider : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_MOC_INCLUDE("change_notifier/units_part.h")
     Q_MOC_INCLUDE("change_notifier/commands_part.h")
     Q_MOC_INCLUDE("change_notifier/programs_part.h")
@@ -44,8 +40,7 @@ public:
     explicit ChangeProvider(ChangeProviderServices services, QObject *parent = nullptr);
     ~ChangeProvider() override;
 
-    // The instance QML gets: the one made at start-up (set with setInstance).
-    static ChangeProvider *create(QQmlEngine *, QJSEngine *);
+    // The instance QML gets (the QML singleton "ChangeProvider"): the one made at start-up.
     static void setInstance(ChangeProvider *provider);
     static ChangeProvider *instance();
 

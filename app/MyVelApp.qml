@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Vel
+
+// The root of the app: starts it with the host's arguments, then shows the page stack.
+Item {
+    id: root
+
+    // The command-line arguments, without the program path (set by the host).
+    property var arguments: []
+
+    Material.theme: Material.Light
+    Material.primary: VelTheme.darkBlue
+    Material.accent: VelTheme.darkBlue
+    Material.foreground: VelTheme.text
+
+    Loader {
+        id: shell
+        anchors.fill: parent
+        active: App.started
+        sourceComponent: AppShell {}
+    }
+
+    // A setting the app cannot run with (a rejected base URL, say) is told in the window.
+    Rectangle {
+        anchors.fill: parent
+        visible: App.startupError !== ""
+        color: VelTheme.white
+        Column {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 2 * VelTheme.pageMargin, 560)
+            spacing: VelTheme.gap
+            Label {
+                width: parent.width
+                text: "Die App konnte nicht gestartet werden."
+                font.pixelSize: VelTheme.titleSize
+                font.bold: true
+                color: VelTheme.darkBlue
+                wrapMode: Text.Wrap
+            }
+            Label {
+                width: parent.width
+                text: App.startupError
+                font.pixelSize: VelTheme.bodySize
+                color: VelTheme.grey
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Component.onCompleted: App.main(root.arguments)
+}

@@ -1,0 +1,177 @@
+#include "main/startup/vel_app.h"
+
+#include "change_notifier/change_provider.h"
+#include "change_notifier/state_services.h"
+#include "exceptions/exceptions.h"
+#include "generated/intl/l10n.h"
+#include "main/branding.h"
+#include "main/routes.h"
+#include "platform/app_settings.h"
+#include "platform/crash_reporter.h"
+#include "platform/http_client.h"
+#include "platform/package_info.h"
+#include "platform/task_guard.h"
+#include "platform/url_launcher.h"
+#include "ui/desktop_url_launcher.h"
+#include "ui/navigator.h"
+#include "ui/vel_show_dialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QSqlDatabase>
+
+Q_LOGGING_CATEGORY(lcStartup, "vel.startup", QtInfoMsg)
+
+namespace {
+
+VelApp *theApp = nullptr;
+
+// Noto Sans from the system's font folder; the same family on every machine.
+const char *const notoSansFiles[] = {
+    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Medium.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Italic.ttf",
+};
+
+} // namespace
+
+VelApp::VelApp() = default;
+
+VelApp::~VelApp() = default;
+
+VelApp &VelApp::instance() {
+    if (!theApp)
+        theApp = new VelApp;
+    return *theApp;
+}
+
+VelApp *VelApp::create(QQmlEngine *engine, QJSEngine *) {
+    VelApp *app = &instance();
+    QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
+    // Warnings of the QML engine are toolkit errors as well.
+    QObject::connect(engine, &QQmlEngine::warnings, app, [](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            crashReporter().recordError(warning.toString(), CrashReporter::toolkitErrorReason(),
+                                        {QStringLiteral("QML"), QString()});
+    });
+    return app;
+}
+
+bool VelApp::main(const QStringList &arguments) {
+    if (m_started)
+        return true;
+    try {
+        // The settings come first: they decide where the local data lives.
+        AppSettings::install(AppSettings::load(arguments));
+        if (QCoreApplication::organizationName().isEmpty())
+            QCoreApplication::setOrganizationName(QStringLiteral("Vel"));
+        if (QCoreApplication::applicationName().isEmpty() ||
+            QCoreApplication::applicationName() == QLatin1String("vel_ventaro_v2"))
+            QCoreApplication::setApplicationName(QStringLiteral("vel-ventaro"));
+
+        // The local user store runs on SQLite.
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+            throw CustomException(QStringLiteral("Die Datenbank-Unterstützung (SQLite) fehlt. Bitte installieren Sie "
+                                                 "die App erneut."));
+        qCDebug(lcStartup) << "version" << packageInfo().version;
+        CrashReporter::installMessageHandler();
+
+        const Locale locale = resolveAppLocale(Locale::fromQLocale(QLocale::system()));
+        S::load(locale);
+        m_localeName = localeNameOf(locale);
+        registerFont();
+
+        static DesktopUrlLauncher desktopLauncher;
+        setUrlLauncher(&desktopLauncher);
+
+        m_http = std::make_shared<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
+        m_navigator = std::make_unique<Navigator>();
+        m_dialogs = std::make_unique<VelShowDialog>(*m_navigator);
+        m_dialogs->setCaptionLookup([](const QString &key) { return S::text(key); });
+
+        ChangeProviderServices services;
+        services.http = m_http;
+        services.settings = AppSettings::current();
+        services.navigator = m_navigator.get();
+        services.dialogs = m_dialogs.get();
+        services.customerId = [] { return getCurrentCustomerId(); };
+        m_state = std::make_unique<ChangeProvider>(services);
+        ChangeProvider::setInstance(m_state.get());
+
+        m_navigator->push(QString::fromLatin1(routes::velWaitingPage));
+        m_started = true;
+    } catch (const VelException &e) {
+        m_startupError = e.message();
+    } catch (const std::exception &e) {
+        m_startupError = QString::fromUtf8(e.what());
+    }
+    if (!m_startupError.isEmpty()) {
+        qCWarning(lcStartup).noquote() << "start-up failed:" << m_startupError;
+        crashReporter().recordError(m_startupError, CrashReporter::nonFatalReason(),
+                                    {QStringLiteral("start-up"), QString()});
+    }
+    emit startedChanged();
+    return m_started;
+}
+
+void VelApp::registerFont() {
+    QString family;
+    for (const char *path : notoSansFiles) {
+        if (!QFile::exists(QString::fromLatin1(path)))
+            continue;
+        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        if (id >= 0 && family.isEmpty())
+            family = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
+    if (family.isEmpty())
+        family = QStringLiteral("Noto Sans");
+    QFont font(family);
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
+}
+
+QString VelApp::title() const {
+    return getCorrectAppName();
+}
+
+QString VelApp::version() const {
+    return packageInfo().version;
+}
+
+QString VelApp::fullLogo() const {
+    return getCorrectFullLogoPath();
+}
+
+QString VelApp::smallLogo() const {
+    return getCorrectSmallLogoPath();
+}
+
+QUrl VelApp::asset(const QString &picturePath) const {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Vel/") + assetFilePath(picturePath));
+}
+
+QString VelApp::text(const QString &key) const {
+    return S::text(key);
+}
+
+void VelApp::openExternalLink(const QString &url, const QString &failureText) {
+    try {
+        launchUrlOrFail(urlLauncher(), QUrl(url),
+                        failureText.isEmpty() ? url + QStringLiteral(" kann nicht geöffnet werden.") : failureText);
+    } catch (const VelException &e) {
+        QPointer<Navigator> navigator = m_navigator.get();
+        startGuarded(m_dialogs->showCustomOkDialog(QStringLiteral("Fehler"), e.message(),
+                                                   [navigator] {
+                                                       if (navigator)
+                                                           navigator->pop();
+                                                   }),
+                     "link failure dialog");
+    }
+}

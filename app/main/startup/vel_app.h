@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class ChangeProvider;
+class HttpClient;
+class Navigator;
+class QJSEngine;
+class QQmlEngine;
+class VelShowDialog;
+
+// The app's entry point and what it sets up once: settings from the command line,
+// the local store's database engine, the package version, toolkit errors to the crash
+// reporter, the text catalogue, the state object with the page stack and the dialogs.
+// The root MyVelApp calls main() with the host's arguments before any page is shown.
+class VelApp : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+    Q_PROPERTY(bool started READ started NOTIFY startedChanged)
+    Q_PROPERTY(QString startupError READ startupError NOTIFY startedChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString localeName READ localeName NOTIFY startedChanged)
+    Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString fullLogo READ fullLogo CONSTANT)
+    Q_PROPERTY(QString smallLogo READ smallLogo CONSTANT)
+
+public:
+    static VelApp *create(QQmlEngine *engine, QJSEngine *scriptEngine);
+    static VelApp &instance();
+    ~VelApp() override;
+
+    // Start-up, in this order: settings, database engine, package version, toolkit
+    // errors, catalogue, state object, first page. Gives false (with startupError) when
+    // the app cannot run, for example for a rejected setting.
+    Q_INVOKABLE bool main(const QStringList &arguments);
+
+    bool started() const { return m_started; }
+    const QString &startupError() const { return m_startupError; }
+    QString title() const;
+    const QString &localeName() const { return m_localeName; }
+    QString version() const;
+    QString fullLogo() const;
+    QString smallLogo() const;
+
+    // The address of a picture of the app ("assets/img/Vel50.png" and the like).
+    Q_INVOKABLE QUrl asset(const QString &picturePath) const;
+    // A text of the catalogue by key.
+    Q_INVOKABLE QString text(const QString &key) const;
+    // Opens an external link; a failure is shown in a dialog.
+    Q_INVOKABLE void openExternalLink(const QString &url, const QString &failureText = {});
+
+    Navigator &navigator() const { return *m_navigator; }
+    VelShowDialog &dialogs() const { return *m_dialogs; }
+    ChangeProvider &state() const { return *m_state; }
+
+signals:
+    void startedChanged();
+
+private:
+    VelApp();
+    void registerFont();
+
+    bool m_started = false;
+    QString m_startupError;
+    QString m_localeName;
+    std::shared_ptr<HttpClient> m_http;
+    std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<VelShowDialog> m_dialogs;
+    std::unique_ptr<ChangeProvider> m_state;
+};

@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Vel
+
+// What a page shows while the state object is loading: a spinner and the loading text.
+Item {
+    id: loading
+
+    property string text
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * VelTheme.pageMargin, 480)
+        spacing: 15
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: true
+            Material.accent: VelTheme.darkBlue
+        }
+        Label {
+            width: parent.width
+            text: loading.text
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: VelTheme.text
+            font.pixelSize: VelTheme.bodySize
+        }
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vel
+
+// A message dialog of the dialog service: title, text, links and buttons of its model.
+VelDialogFrame {
+    id: dialog
+
+    required property var model
+
+    title: model.title
+    text: model.text
+    buttons: model.buttons.map((button, index) => ({
+        "caption": button.caption,
+        "action": () => dialog.model.press(index)
+    }))
+
+    Repeater {
+        model: dialog.model.links
+        delegate: Label {
+            required property var modelData
+            required property int index
+            Layout.alignment: Qt.AlignHCenter
+            text: modelData.text
+            font.pixelSize: VelTheme.dialogTextSize
+            font.underline: true
+            color: VelTheme.darkBlue
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: dialog.model.activateLink(index)
+            }
+        }
+    }
+}

@@ -1,0 +1,33 @@
+pragma Singleton
+import QtQuick
+
+// Colours, sizes, spacing and radii of the app, in one place.
+QtObject {
+    readonly property color darkBlue: "#0E4194"
+    readonly property color lightBlue: "#009FE3"
+    readonly property color red: "#B22222"
+    readonly property color grey: "#606060"
+    readonly property color hintGrey: "#808080"
+    readonly property color lightGrey: "#F2F3F5"
+    readonly property color divider: "#DDE1E6"
+    readonly property color white: "#FFFFFF"
+    readonly property color text: "#1F2328"
+    readonly property color selection: Qt.rgba(14 / 255, 65 / 255, 148 / 255, 0.3)
+    readonly property color overlay: "#AA333333"
+    readonly property color scrim: "#66000000"
+
+    readonly property int appBarHeight: 56
+    readonly property int spacing: 8
+    readonly property int gap: 16
+    readonly property int pageMargin: 24
+    readonly property int formWidth: 440
+    readonly property int cardRadius: 5
+    readonly property int boxRadius: 10
+    readonly property int animationMs: 200
+
+    readonly property int titleSize: 18
+    readonly property int bodySize: 16
+    readonly property int smallSize: 14
+    readonly property int dialogTitleSize: 19
+    readonly property int dialogTextSize: 15
+}

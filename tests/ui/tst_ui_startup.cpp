@@ -1,0 +1,54 @@
+// The app starts in a window: the waiting page first, with the branding's sky and logo.
+
+#include "app_window.h"
+
+#include "simulator.h"
+
+#include <QApplication>
+
+class TestUiStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsOnTheWaitingPage()
+    {
+        velsim::Simulator sim;
+        velsim::SimulatorOptions options;
+        options.port = 0;
+        options.lan = false;
+        options.discoveryPort = 0;
+        options.logSink = [](const QString &) {};
+        QString error;
+        QVERIFY2(sim.start(options, &error), qPrintable(error));
+
+        uitest::AppWindow window({QStringLiteral("--base-url"), sim.baseUrl().toString()});
+        QVERIFY(window.app().started());
+        QCOMPARE(window.navigator().routes().first(), QStringLiteral("/VelWaitingPage"));
+        QTest::qWait(300);
+        window.saveScreen(QStringLiteral("startup_waiting"));
+
+        // A message dialog over the page: neither a click outside nor the back action
+        // closes it; its button does.
+        bool pressed = false;
+        window.dialogs().showCustomOkDialog(QStringLiteral("Fehler"),
+                                            QStringLiteral("Anfrage war nicht erfolgreich. Http Status Code: 503"),
+                                            [&] {
+                                                pressed = true;
+                                                window.navigator().pop();
+                                            });
+        QTRY_VERIFY(!window.visibleTexts().filter(QStringLiteral("Anfrage war nicht")).isEmpty());
+        window.saveScreen(QStringLiteral("dialog_ok"));
+        QTest::mouseClick(&window.window(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::keyClick(&window.window(), Qt::Key_Escape);
+        QTest::qWait(100);
+        QCOMPARE(window.navigator().depth(), 2);
+        QVERIFY(!pressed);
+        QTest::keyClick(&window.window(), Qt::Key_Return);
+        QTRY_VERIFY(pressed);
+        QTRY_COMPARE(window.navigator().depth(), 1);
+        QTRY_VERIFY(window.visibleTexts().filter(QStringLiteral("Anfrage war nicht")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestUiStartup)
+#include "tst_ui_startup.moc"
