@@ -229,11 +229,7 @@ FailureDialog StateCore::recordedFailure(std::exception_ptr failure, bool genera
 }
 
 QCoro::Task<> StateCore::showOkDialog(QString title, QString text) {
-    QPointer<Navigator> navigator = m_services->navigator;
-    co_await m_services->dialogs->showCustomOkDialog(std::move(title), std::move(text), [navigator] {
-        if (navigator)
-            navigator->pop();
-    });
+    co_await m_services->dialogs->showCustomOkDialog(std::move(title), std::move(text), nullptr);
 }
 
 QCoro::Task<> StateCore::internetRequestLoading(Action action, bool notify) {

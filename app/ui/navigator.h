@@ -125,7 +125,7 @@ public:
     Q_INVOKABLE bool dismissByBarrier();
     // Removes this entry wherever it is; false when it is not on the stack or is the
     // only entry.
-    bool remove(NavEntry *entry, const QVariant &result = {});
+    Q_INVOKABLE bool remove(NavEntry *entry, const QVariant &result = {});
 
     Q_INVOKABLE bool canPop() const { return m_stack.size() > 1; }
     int depth() const { return static_cast<int>(m_stack.size()); }

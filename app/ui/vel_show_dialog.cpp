@@ -4,6 +4,7 @@
 #include "platform/url_launcher.h"
 #include "ui/logging.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -45,9 +46,19 @@ NavEntry *VelShowDialog::open(VelDialogModel *model) {
 }
 
 QCoro::Task<> VelShowDialog::showCustomOkDialog(QString title, QString text, DialogAction onOk) {
+    // Without an operation the button closes this very dialog, even when another one
+    // has been opened over it meanwhile.
+    auto self = std::make_shared<QPointer<NavEntry>>();
+    if (!onOk) {
+        onOk = [self, navigator = m_navigator] {
+            if (*self && navigator)
+                navigator->remove(*self);
+        };
+    }
     NavEntry *entry =
         open(new VelDialogModel(okDialogKind(), std::move(title), std::move(text),
                                 {{QStringLiteral("ok"), caption(QStringLiteral("ok")), std::move(onOk)}}));
+    *self = entry;
     co_await entry->whenRemoved();
 }
 
@@ -84,11 +95,5 @@ QCoro::Task<> VelShowDialog::pressButton(int index) {
 
 void VelShowDialog::reportLinkFailure(const QString &message) {
     // Shown like any other failure meant for the user; its OK closes it again.
-    QPointer<Navigator> navigator = m_navigator;
-    startGuarded(showCustomOkDialog(linkFailureTitle(), message,
-                                    [navigator] {
-                                        if (navigator)
-                                            navigator->pop();
-                                    }),
-                 "link failure dialog");
+    startGuarded(showCustomOkDialog(linkFailureTitle(), message, nullptr), "link failure dialog");
 }

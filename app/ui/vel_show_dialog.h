@@ -46,7 +46,8 @@ public:
     void setUrlLauncher(UrlLauncher *launcher) { m_launcher = launcher; }
     UrlLauncher &urlLauncher() const;
 
-    // Button "Ok" runs onOk and waits for it. Completes when the dialog has left the stack.
+    // Button "Ok" runs onOk and waits for it; without onOk it closes this dialog. Completes
+    // when the dialog has left the stack.
     QCoro::Task<> showCustomOkDialog(QString title, QString text, DialogAction onOk);
     // Buttons "Abbrechen" (onCancel) and "Ok" (onOk). Returns at once, before the user chose.
     void showCustomOkCancelDialog(QString title, QString text, DialogAction onOk, DialogAction onCancel);

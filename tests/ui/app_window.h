@@ -22,8 +22,7 @@ namespace uitest {
 
 class AppWindow {
 public:
-    explicit AppWindow(const QStringList &arguments, QSize size = QSize(1280, 720))
-    {
+    explicit AppWindow(const QStringList &arguments, QSize size = QSize(1280, 720)) {
         m_engine.addImportPath(QStringLiteral(VEL_QML_IMPORT_DIR));
         QQmlComponent component(&m_engine);
         component.setData("import Vel\nMyVelApp {}", QUrl());
@@ -51,15 +50,13 @@ public:
     ChangeProvider &state() { return app().state(); }
 
     // The window as it is drawn now.
-    QImage grab()
-    {
+    QImage grab() {
         QTest::qWait(50);
         return m_window.grabWindow();
     }
 
     // Saves the window into the build's picture folder (kept for review) and gives the path.
-    QString saveScreen(const QString &name)
-    {
+    QString saveScreen(const QString &name) {
         const QString folder = QStringLiteral(VEL_SCREENS_DIR);
         QDir().mkpath(folder);
         const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
@@ -71,24 +68,21 @@ public:
     QQuickItem *find(const QString &name) { return m_root->findChild<QQuickItem *>(name); }
 
     // Every visible text in the window, for asserting what the user sees.
-    QStringList visibleTexts()
-    {
+    QStringList visibleTexts() {
         QStringList texts;
         collectTexts(m_window.contentItem(), texts);
         return texts;
     }
 
 private:
-    static bool reallyVisible(QQuickItem *item)
-    {
+    static bool reallyVisible(QQuickItem *item) {
         for (QQuickItem *i = item; i; i = i->parentItem()) {
             if (!i->isVisible() || i->opacity() == 0)
                 return false;
         }
         return true;
     }
-    static void collectTexts(QQuickItem *item, QStringList &texts)
-    {
+    static void collectTexts(QQuickItem *item, QStringList &texts) {
         if (!item || !item->isVisible())
             return;
         const QVariant text = item->property("text");

@@ -10,8 +10,7 @@ class TestUiStartup : public QObject {
     Q_OBJECT
 
 private slots:
-    void startsOnTheWaitingPage()
-    {
+    void startsOnTheWaitingPage() {
         velsim::Simulator sim;
         velsim::SimulatorOptions options;
         options.port = 0;
@@ -30,12 +29,12 @@ private slots:
         // A message dialog over the page: neither a click outside nor the back action
         // closes it; its button does.
         bool pressed = false;
-        window.dialogs().showCustomOkDialog(QStringLiteral("Fehler"),
-                                            QStringLiteral("Anfrage war nicht erfolgreich. Http Status Code: 503"),
-                                            [&] {
-                                                pressed = true;
-                                                window.navigator().pop();
-                                            });
+        window.dialogs().showCustomOkDialog(
+            QStringLiteral("Fehler"), QStringLiteral("Anfrage war nicht erfolgreich. Http Status Code: 503"),
+            [&] {
+                pressed = true;
+                window.navigator().pop();
+            });
         QTRY_VERIFY(!window.visibleTexts().filter(QStringLiteral("Anfrage war nicht")).isEmpty());
         window.saveScreen(QStringLiteral("dialog_ok"));
         QTest::mouseClick(&window.window(), Qt::LeftButton, {}, QPoint(20, 20));

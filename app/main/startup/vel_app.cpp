@@ -14,6 +14,7 @@
 #include "platform/url_launcher.h"
 #include "ui/desktop_url_launcher.h"
 #include "ui/navigator.h"
+#include "ui/qml/page_dialog.h"
 #include "ui/vel_show_dialog.h"
 
 #include <QCoreApplication>
@@ -78,8 +79,9 @@ bool VelApp::main(const QStringList &arguments) {
 
         // The local user store runs on SQLite.
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-            throw CustomException(QStringLiteral("Die Datenbank-Unterstützung (SQLite) fehlt. Bitte installieren Sie "
-                                                 "die App erneut."));
+            throw CustomException(
+                QStringLiteral("Die Datenbank-Unterstützung (SQLite) fehlt. Bitte installieren Sie "
+                               "die App erneut."));
         qCDebug(lcStartup) << "version" << packageInfo().version;
         CrashReporter::installMessageHandler();
 
@@ -161,17 +163,18 @@ QString VelApp::text(const QString &key) const {
     return S::text(key);
 }
 
+QObject *VelApp::openDialog(const QString &kind, const QVariant &argument) {
+    return m_navigator->pushDialog(kind, new PageDialog(argument),
+                                   {.barrierDismissible = false, .backAllowed = false});
+}
+
 void VelApp::openExternalLink(const QString &url, const QString &failureText) {
     try {
         launchUrlOrFail(urlLauncher(), QUrl(url),
-                        failureText.isEmpty() ? url + QStringLiteral(" kann nicht geöffnet werden.") : failureText);
+                        failureText.isEmpty() ? url + QStringLiteral(" kann nicht geöffnet werden.")
+                                              : failureText);
     } catch (const VelException &e) {
-        QPointer<Navigator> navigator = m_navigator.get();
-        startGuarded(m_dialogs->showCustomOkDialog(QStringLiteral("Fehler"), e.message(),
-                                                   [navigator] {
-                                                       if (navigator)
-                                                           navigator->pop();
-                                                   }),
+        startGuarded(m_dialogs->showCustomOkDialog(QStringLiteral("Fehler"), e.message(), nullptr),
                      "link failure dialog");
     }
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 class ChangeProvider;
 class HttpClient;
 class Navigator;
+class NavEntry;
 class QJSEngine;
 class QQmlEngine;
 class VelShowDialog;
@@ -53,6 +55,9 @@ public:
     Q_INVOKABLE QUrl asset(const QString &picturePath) const;
     // A text of the catalogue by key.
     Q_INVOKABLE QString text(const QString &key) const;
+    // Opens a dialog of a page (the file widgets/<kind>.qml) as an entry of the page stack:
+    // neither a click outside nor the back action closes it; its own buttons do.
+    Q_INVOKABLE QObject *openDialog(const QString &kind, const QVariant &argument = {});
     // Opens an external link; a failure is shown in a dialog.
     Q_INVOKABLE void openExternalLink(const QString &url, const QString &failureText = {});
 
