@@ -13,7 +13,7 @@ Item {
         anchors.fill: parent
         focus: true
         Component.onCompleted: {
-            if (host.entry.model && host.entry.model.buttons !== undefined)
+            if (host.entry.model && host.entry.model.buttons !== undefined)  // the dialog service's
                 setSource(Qt.resolvedUrl("VelMessageDialog.qml"), {"model": host.entry.model});
             else
                 setSource(Qt.resolvedUrl(host.entry.name + ".qml"), {"navEntry": host.entry});

@@ -155,6 +155,14 @@ QString VelApp::smallLogo() const {
     return getCorrectSmallLogoPath();
 }
 
+QString VelApp::standardModePicture() const {
+    return getCorrectStandardModePath();
+}
+
+QString VelApp::expertModePicture() const {
+    return getCorrectExpertModePath();
+}
+
 QUrl VelApp::asset(const QString &picturePath) const {
     return QUrl(QStringLiteral("qrc:/qt/qml/Vel/") + assetFilePath(picturePath));
 }

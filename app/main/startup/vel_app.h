@@ -32,6 +32,8 @@ class VelApp : public QObject {
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString fullLogo READ fullLogo CONSTANT)
     Q_PROPERTY(QString smallLogo READ smallLogo CONSTANT)
+    Q_PROPERTY(QString standardModePicture READ standardModePicture CONSTANT)
+    Q_PROPERTY(QString expertModePicture READ expertModePicture CONSTANT)
 
 public:
     static VelApp *create(QQmlEngine *engine, QJSEngine *scriptEngine);
@@ -50,6 +52,8 @@ public:
     QString version() const;
     QString fullLogo() const;
     QString smallLogo() const;
+    QString standardModePicture() const;
+    QString expertModePicture() const;
 
     // The address of a picture of the app ("assets/img/Vel50.png" and the like).
     Q_INVOKABLE QUrl asset(const QString &picturePath) const;

@@ -10,8 +10,9 @@ bool matchesWhole(const QRegularExpression &pattern, const QString &text) {
     return pattern.match(text).hasMatch();
 }
 
-const QString passwordRuleText = QStringLiteral("Das Passwort muss mindestens 8 Zeichen lang sein, aus Groß- und "
-                                                "Kleinbuchstaben sowie Sonderzeichen (!@#$&*~) und Zahlen bestehen.");
+const QString passwordRuleText =
+    QStringLiteral("Das Passwort muss mindestens 8 Zeichen lang sein, aus Groß- und "
+                   "Kleinbuchstaben sowie Sonderzeichen (!@#$&*~) und Zahlen bestehen.");
 const QString emptyPasswordText = QStringLiteral("Passwort darf nicht leer bleiben.");
 
 } // namespace
@@ -44,8 +45,9 @@ QString FormValidation::underlinedPassword(const QString &text) {
     if (text.isEmpty())
         return emptyPasswordText;
     if (!matchesWhole(pattern, text))
-        return QStringLiteral("Das Passwort muss mindestens 8 Zeichen lang sein,\naus Groß- und Kleinbuchstaben \n"
-                              "sowie Sonderzeichen (!@#$&*~) und Zahlen bestehen.");
+        return QStringLiteral(
+            "Das Passwort muss mindestens 8 Zeichen lang sein,\naus Groß- und Kleinbuchstaben \n"
+            "sowie Sonderzeichen (!@#$&*~) und Zahlen bestehen.");
     return QString();
 }
 

@@ -26,5 +26,6 @@ public:
     // The six-digit reset code.
     Q_INVOKABLE static QString resetToken(const QString &text);
     // A labelled input with a maximum length and, optionally, only plain characters.
-    Q_INVOKABLE static QString inputField(const QString &text, int maximumLength, bool specialCharactersAllowed);
+    Q_INVOKABLE static QString inputField(const QString &text, int maximumLength,
+                                          bool specialCharactersAllowed);
 };

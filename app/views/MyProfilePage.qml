@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vel
+
+// The signed-in user's profile: language, version, view mode, password and deletion.
+VelPage {
+    id: page
+
+    title: "Mein Profil"
+    blockBackWhileLoading: true
+
+    component ProfileRow: ItemDelegate {
+        property string caption
+        property string value
+        property bool opens: false
+
+        Layout.fillWidth: true
+        implicitHeight: 56
+        enabled: !ChangeProvider.isLoading || !opens
+        contentItem: RowLayout {
+            spacing: VelTheme.gap
+            Label {
+                text: caption
+                font.pixelSize: VelTheme.bodySize
+                color: VelTheme.text
+            }
+            Label {
+                Layout.fillWidth: true
+                text: value
+                font.pixelSize: VelTheme.bodySize
+                color: VelTheme.grey
+                elide: Text.ElideRight
+            }
+            Image {
+                visible: opens
+                source: App.asset("assets/img/icons/arrow_right.svg")
+                sourceSize: Qt.size(24, 24)
+            }
+        }
+        HoverHandler { cursorShape: opens ? Qt.PointingHandCursor : Qt.ArrowCursor }
+    }
+
+    VelLoadingWithTitle {
+        anchors.fill: parent
+        visible: ChangeProvider.isLoading
+        text: ChangeProvider.loadingText
+    }
+
+    Flickable {
+        anchors.fill: parent
+        visible: !ChangeProvider.isLoading
+        contentHeight: list.implicitHeight
+        clip: true
+
+        ColumnLayout {
+            id: list
+            width: parent.width
+            spacing: 0
+
+            // Header on the sky with the person symbol and the e-mail.
+            Item {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 160
+                Image {
+                    anchors.fill: parent
+                    source: App.asset("assets/img/himmel.jpg")
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize.width: 1920
+                }
+                Column {
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Rectangle {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 72
+                        height: 72
+                        radius: 36
+                        color: VelTheme.white
+                        Image {
+                            anchors.centerIn: parent
+                            source: App.asset("assets/img/icons/person.svg")
+                            sourceSize: Qt.size(96, 96)
+                            width: 48
+                            height: 48
+                        }
+                    }
+                    Label {
+                        objectName: "profileEmail"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: ChangeProvider.account.email
+                        color: VelTheme.darkBlue
+                        font.pixelSize: VelTheme.titleSize
+                    }
+                }
+            }
+
+            ProfileRow { caption: "Sprache:"; value: App.text("localeDesc") }
+            MenuSeparator { Layout.fillWidth: true }
+            ProfileRow { caption: "App Version"; value: App.version }
+            MenuSeparator { Layout.fillWidth: true }
+            ProfileRow {
+                caption: "Benutzermodus"
+                opens: true
+                onClicked: Navigator.push("/ChangeUserModePage")
+            }
+            MenuSeparator { Layout.fillWidth: true }
+            ProfileRow {
+                caption: "Passwort ändern"
+                opens: true
+                onClicked: Navigator.push("/ChangePasswordPage")
+            }
+            MenuSeparator { Layout.fillWidth: true }
+            ProfileRow {
+                objectName: "deleteAccountRow"
+                caption: "Konto löschen"
+                opens: true
+                onClicked: ChangeProvider.account.askToDeleteAccount()
+            }
+        }
+    }
+}
