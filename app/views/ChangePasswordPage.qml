@@ -14,13 +14,13 @@ VelPage {
         const valid = [current.validate(), fresh.validate()].every(ok => ok);
         if (!valid)
             return;
-        ChangeProvider.account.changePassword(current.text, fresh.text);
+        ChangeProvider.account.submitPasswordChange(current.text, fresh.text);
     }
 
     // The flow empties the fields after a successful change, before its dialog shows.
     Connections {
         target: ChangeProvider.account
-        function onPasswordChanged() {
+        function onPasswordChangeSucceeded() {
             page.forceActiveFocus();
             current.text = "";
             fresh.text = "";

@@ -69,7 +69,7 @@ VelPage {
                             font.pixelSize: VelTheme.bodySize
                             checked: ChangeProvider.account.mode === modelData.value
                             Material.accent: VelTheme.darkBlue
-                            onClicked: ChangeProvider.account.modifyUserMode(modelData.value)
+                            onClicked: ChangeProvider.account.chooseUserMode(modelData.value)
                         }
                         Image {
                             Layout.fillWidth: true
@@ -80,7 +80,7 @@ VelPage {
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: ChangeProvider.account.modifyUserMode(modelData.value)
+                                onClicked: ChangeProvider.account.chooseUserMode(modelData.value)
                             }
                         }
                     }

@@ -14,7 +14,7 @@ VelPage {
     function submit() {
         const valid = [email.validate(), code.validate(), password.validate()].every(ok => ok);
         if (valid)
-            ChangeProvider.account.resetPasswordWithCode(email.text, code.text, password.text);
+            ChangeProvider.account.submitPasswordReset(email.text, code.text, password.text);
     }
 
     VelSignInForm {

@@ -14,11 +14,7 @@ VelPage {
         const valid = [email.validate(), password.validate()].every(ok => ok);
         if (!valid)
             return;
-        Navigator.push("/VelWaitingPage", {
-            "email": email.text,
-            "password": password.text,
-            "save": remember.checked ? 1 : 0
-        });
+        ChangeProvider.account.login(email.text, password.text, remember.checked);
     }
 
     VelSignInForm {

@@ -97,7 +97,7 @@ VelPage {
 
             ProfileRow { caption: "Sprache:"; value: App.text("localeDesc") }
             MenuSeparator { Layout.fillWidth: true }
-            ProfileRow { caption: "App Version"; value: App.version }
+            ProfileRow { caption: "App Version"; value: ChangeProvider.account.appVersion }
             MenuSeparator { Layout.fillWidth: true }
             ProfileRow {
                 caption: "Benutzermodus"

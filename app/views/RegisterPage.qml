@@ -14,7 +14,7 @@ VelPage {
     function submit() {
         const valid = [email.validate(), password.validate(), confirmation.validate()].every(ok => ok);
         if (valid)
-            ChangeProvider.account.register(email.text, password.text, remember.checked ? 1 : 0);
+            ChangeProvider.account.submitRegistration(email.text, password.text, remember.checked);
     }
 
     VelSignInForm {

@@ -18,5 +18,5 @@ VelPage {
         Material.accent: VelTheme.darkBlue
     }
 
-    Component.onCompleted: ChangeProvider.account.logout()
+    Component.onCompleted: ChangeProvider.account.logoutPageOpened()
 }

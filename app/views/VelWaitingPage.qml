@@ -11,9 +11,6 @@ VelPage {
     hasSideMenu: false
     blockBackWhileLoading: true
 
-    // The credentials typed on the sign-in page; empty at start-up.
-    readonly property var credentials: navEntry && navEntry.argument ? navEntry.argument : ({})
-
     VelSkyBackground {
         anchors.fill: parent
         landscapeDivisor: 7
@@ -24,10 +21,6 @@ VelPage {
         Material.accent: VelTheme.darkBlue
     }
 
-    Component.onCompleted: {
-        console.debug("handleNavigation");
-        if (ChangeProvider.account.startLoginAndNavigation !== undefined)
-            ChangeProvider.account.startLoginAndNavigation(credentials.email || "", credentials.password || "",
-                                                           credentials.save === undefined ? 1 : credentials.save);
-    }
+    // Signs in with what the sign-in page handed over, or silently at start-up.
+    Component.onCompleted: ChangeProvider.account.waitingPageOpened()
 }

@@ -11,7 +11,7 @@ VelDialogFrame {
 
     function confirm() {
         if (email.validate())
-            ChangeProvider.account.requestPasswordReset(email.text, navEntry);
+            ChangeProvider.account.requestResetCode(email.text);
     }
 
     title: "Passwort zurücksetzen?"
