@@ -72,10 +72,10 @@ private slots:
 
         const QStringList entry{"/LoginRegisterPage"};
         QTest::newRow("first start, empty store") << QStringList{} << QString() << "" << entry << "";
-        QTest::newRow("setting never written") << QStringList{"one@test.example"} << QString() << "" << entry << "";
-        QTest::newRow("setting names no row")
-            << QStringList{"one@test.example"} << "multi@test.example"
-            << "" << entry << "";
+        QTest::newRow("setting never written")
+            << QStringList{"one@test.example"} << QString() << "" << entry << "";
+        QTest::newRow("setting names no row") << QStringList{"one@test.example"} << "multi@test.example"
+                                              << "" << entry << "";
         QTest::newRow("setting matches only when spelled exactly")
             << QStringList{"one@test.example"} << "One@test.example"
             << "" << entry << "";
@@ -85,15 +85,15 @@ private slots:
         QTest::newRow("second of two accounts, one unit")
             << QStringList{"multi@test.example", "one@test.example"} << "one@test.example"
             << "" << QStringList{"/CurrentValuesPage"} << "one@test.example";
-        QTest::newRow("several units")
-            << QStringList{"multi@test.example"} << "multi@test.example"
-            << "" << QStringList{"/HomePage"} << "multi@test.example";
+        QTest::newRow("several units") << QStringList{"multi@test.example"} << "multi@test.example"
+                                       << "" << QStringList{"/HomePage"} << "multi@test.example";
         QTest::newRow("no unit, beside a row of NULLs")
             << QStringList{"NULL", "none@test.example"} << "none@test.example"
             << "" << QStringList{"/FindDevicesLocalNetworkPage"} << "none@test.example";
         QTest::newRow("token no longer accepted")
             << QStringList{"one@test.example=abgelaufen"} << "one@test.example"
-            << "Bitte melden Sie sich erneut an und versuchen Sie es nochmals." << entry << "one@test.example";
+            << "Bitte melden Sie sich erneut an und versuchen Sie es nochmals." << entry
+            << "one@test.example";
     }
 
     void silentSignIn() {
@@ -109,7 +109,8 @@ private slots:
             else if (row.endsWith(QLatin1Char('!')))
                 f.storeAccount(row.chopped(1), kPassword, QStringLiteral(""));
             else if (row.contains(QLatin1Char('=')))
-                f.storeAccount(row.section(QLatin1Char('='), 0, 0), kPassword, row.section(QLatin1Char('='), 1));
+                f.storeAccount(row.section(QLatin1Char('='), 0, 0), kPassword,
+                               row.section(QLatin1Char('='), 1));
             else
                 f.storeAccount(row, kPassword, f.freshToken(row));
         }
@@ -196,9 +197,8 @@ private slots:
         f.useStore();
         const QList<User> rows = f.stored();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rowSummary(rows[1]), QStringLiteral("one@test.example|%1|%2|%3")
-                                          .arg(storedPassword, token)
-                                          .arg(save ? 1 : 0));
+        QCOMPARE(rowSummary(rows[1]),
+                 QStringLiteral("one@test.example|%1|%2|%3").arg(storedPassword, token).arg(save ? 1 : 0));
         QCOMPARE(rowSummary(rows[0]), QStringLiteral("multi@test.example|%1||1").arg(kPassword));
 
         // The home page's hint is closed once; the flag stays cleared.
@@ -224,24 +224,25 @@ private slots:
         const QStringList choice{"Nochmal probieren", "Registrieren"};
         const QStringList form{"/LoginRegisterPage", "/LoginPage"};
         const QString failed = QStringLiteral("Login fehlgeschlagen");
-        const QString wrongCredentials = QStringLiteral(
-            "Anmeldedaten sind ungültig. Bitte versuchen Sie es erneut oder registrieren Sie sich, wenn Sie noch "
-            "kein Konto haben.");
+        const QString wrongCredentials = QStringLiteral("Anmeldedaten sind ungültig. Bitte versuchen Sie es "
+                                                        "erneut oder registrieren Sie sich, wenn Sie noch "
+                                                        "kein Konto haben.");
         QTest::newRow("wrong password, try again")
             << "one@test.example"
             << "Falsch#1234" << 0 << false << failed << wrongCredentials << choice << 0 << form << false;
         QTest::newRow("unknown account, register")
-            << "wer@test.example" << kPassword << 0 << false << failed << "Benutzerkonto existiert nicht." << choice
-            << 1 << QStringList{"/LoginRegisterPage", "/LoginPage", "/RegisterPage"} << false;
+            << "wer@test.example" << kPassword << 0 << false << failed << "Benutzerkonto existiert nicht."
+            << choice << 1 << QStringList{"/LoginRegisterPage", "/LoginPage", "/RegisterPage"} << false;
         QTest::newRow("address not confirmed")
             << "unconfirmed@test.example" << kPassword << 0 << false << failed
-            << "Email-Adresse wurde noch nicht bestätigt. Überprüfen Sie ihr Email-Postfach und aktivieren Sie "
+            << "Email-Adresse wurde noch nicht bestätigt. Überprüfen Sie ihr Email-Postfach und aktivieren "
+               "Sie "
                "ihr Konto."
             << okButton << 0 << form << false;
         QTest::newRow("no connection")
             << "one@test.example" << kPassword << 0 << true << "Keine Internetverbindung"
-            << "Bitte überprüfen Sie Ihre Internetverbindung und versuchen Sie es erneut." << okButton << 0 << form
-            << false;
+            << "Bitte überprüfen Sie Ihre Internetverbindung und versuchen Sie es erneut." << okButton << 0
+            << form << false;
         QTest::newRow("unexpected status")
             << "one@test.example" << kPassword << 404 << false << "Unerwarteter Fehler"
             << "Anmeldevorgang war nicht erfolgreich." << okButton << 0 << form << true;
@@ -319,9 +320,10 @@ private slots:
         }
         QTRY_VERIFY(f.dialog());
         QCOMPARE(f.dialog()->title(), QStringLiteral("Update erforderlich"));
-        QCOMPARE(f.dialog()->text(), QStringLiteral("Die App muss aktualisiert werden, um sie weiter verwenden zu "
-                                                    "können. Öffnen Sie die Vel Brisaro Webseite und aktualisieren "
-                                                    "Sie die App."));
+        QCOMPARE(f.dialog()->text(),
+                 QStringLiteral("Die App muss aktualisiert werden, um sie weiter verwenden zu "
+                                "können. Öffnen Sie die Vel Brisaro Webseite und aktualisieren "
+                                "Sie die App."));
         // Neither its button nor the back action or a tap outside closes it.
         f.press(0);
         QVERIFY(!f.navigator.maybePop());
@@ -341,8 +343,9 @@ private slots:
         QTest::addColumn<QString>("dialogText");
         QTest::newRow("success") << 0 << QByteArray() << "";
         QTest::newRow("pair the app does not know") << 200 << kUnknownPair << "";
-        QTest::newRow("server failure") << 500 << QByteArray("kaputt")
-                                        << "Anfrage war nicht erfolgreich. Http Status Code: 500\n/Account/Logout";
+        QTest::newRow("server failure")
+            << 500 << QByteArray("kaputt")
+            << "Anfrage war nicht erfolgreich. Http Status Code: 500\n/Account/Logout";
     }
 
     void signOutForgetsTheTokenWhateverTheReply() {
@@ -403,7 +406,8 @@ private slots:
         Background run(f.account().registrationFlow(email, kPassword, false));
         QTRY_VERIFY(f.dialog());
         QCOMPARE(f.dialog()->title(), QStringLiteral("Registrierung abschließen"));
-        QCOMPARE(f.dialog()->text(), QStringLiteral("Öffnen Sie ihr Email-Postfach und aktivieren Sie ihr Konto."));
+        QCOMPARE(f.dialog()->text(),
+                 QStringLiteral("Öffnen Sie ihr Email-Postfach und aktivieren Sie ihr Konto."));
         QCOMPARE(f.core().status(), Status::IsReady);
         f.press(0);
         QTRY_VERIFY(run.done());
@@ -443,9 +447,10 @@ private slots:
             << "one@test.example" << QByteArray()
             << "Benutzer konnte nicht am Server angelegt werden. Ungültige Email-Adresse oder Passwort. "
                "Möglicherweise besteht bereits ein Konto mit dieser E-Mail-Adresse.";
-        QTest::newRow("mail not sent") << "neu@mailfail.example" << QByteArray()
-                                       << "Aktivierungscode konnte nicht an die angegebene Email-Adresse gesendet "
-                                          "werden.";
+        QTest::newRow("mail not sent")
+            << "neu@mailfail.example" << QByteArray()
+            << "Aktivierungscode konnte nicht an die angegebene Email-Adresse gesendet "
+               "werden.";
         QTest::newRow("pair the app does not know: no success shown")
             << "neu@test.example" << kUnknownPair << kNotConfirmed;
     }
@@ -542,8 +547,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("storedAfter");
-        QTest::newRow("changed") << kPassword << "Neues Passwort" << "Das Passwort wurde erfolgreich geändert."
-                                 << kNewPassword;
+        QTest::newRow("changed") << kPassword << "Neues Passwort"
+                                 << "Das Passwort wurde erfolgreich geändert." << kNewPassword;
         QTest::newRow("current password wrong")
             << "Falsch#1234"
             << "Fehler"
@@ -569,7 +574,8 @@ private slots:
         f.press(0);
         QTRY_VERIFY(run.done());
         const QStringList profile{"/FindDevicesLocalNetworkPage", "/MyProfilPage"};
-        QCOMPARE(f.routes(), storedAfter == kNewPassword ? profile : profile + QStringList{"/ChangePasswordPage"});
+        QCOMPARE(f.routes(),
+                 storedAfter == kNewPassword ? profile : profile + QStringList{"/ChangePasswordPage"});
         QCOMPARE(f.core().currentUser()->password, storedAfter);
         f.useStore();
         QCOMPARE(f.stored()[0].password, storedAfter);
@@ -583,13 +589,15 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("deleted") << "one@test.example" << QByteArray() << "Vorgang erfolgreich"
-                                 << "Konto wurde erfolgreich gelöscht. Eine Bestätigung wurde noch zusätzlich an "
-                                    "ihre Email-Adresse gesendet."
-                                 << true;
+        QTest::newRow("deleted")
+            << "one@test.example" << QByteArray() << "Vorgang erfolgreich"
+            << "Konto wurde erfolgreich gelöscht. Eine Bestätigung wurde noch zusätzlich an "
+               "ihre Email-Adresse gesendet."
+            << true;
         QTest::newRow("deleted, confirmation mail failed")
             << "gone@mailfail.example" << QByteArray() << "Vorgang erfolgreich"
-            << "Konto wurde gelöscht, es konnte jedoch keine Bestätigung an die Email-Adresse gesendet werden."
+            << "Konto wurde gelöscht, es konnte jedoch keine Bestätigung an die Email-Adresse gesendet "
+               "werden."
             << true;
         QTest::newRow("refused") << "one@test.example"
                                  << QByteArray(R"({"status":"UserOperationeFailed","reason":"UNKOWN_ERROR"})")
@@ -630,7 +638,8 @@ private slots:
         const QList<User> rows = f.stored();
         QCOMPARE(rows.size(), deleted ? 1 : 2);
         QCOMPARE(rows[0].email, QStringLiteral("multi@test.example"));
-        QCOMPARE(f.routes().last(), deleted ? QStringLiteral("/LoginRegisterPage") : QStringLiteral("/MyProfilPage"));
+        QCOMPARE(f.routes().last(),
+                 deleted ? QStringLiteral("/LoginRegisterPage") : QStringLiteral("/MyProfilPage"));
     }
 
     // --- view mode ------------------------------------------------------------------------------
@@ -662,7 +671,8 @@ private slots:
         f.account().waitingPageOpened();
         QTRY_VERIFY(f.dialog());
         QCOMPARE(f.dialog()->title(), QStringLiteral("Fehler"));
-        QVERIFY2(f.dialog()->text().startsWith(QStringLiteral("Die lokale Datenbank")), qPrintable(f.dialog()->text()));
+        QVERIFY2(f.dialog()->text().startsWith(QStringLiteral("Die lokale Datenbank")),
+                 qPrintable(f.dialog()->text()));
         f.press(0);
         QTRY_COMPARE(f.routes(), QStringList{"/LoginRegisterPage"});
         QCOMPARE(exitCode, -1);
@@ -732,7 +742,8 @@ private slots:
         QVERIFY(files.contains("one@test.example")); // the store is in these files
         for (const QString &secret : {kPassword, kNewPassword, token}) {
             QVERIFY2(!files.contains(secret.toUtf8()), qPrintable(secret));
-            QVERIFY2(!files.contains(QByteArray(reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2)),
+            QVERIFY2(!files.contains(
+                         QByteArray(reinterpret_cast<const char *>(secret.utf16()), secret.size() * 2)),
                      qPrintable(secret));
         }
 
