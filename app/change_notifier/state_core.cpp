@@ -240,10 +240,13 @@ QCoro::Task<> StateCore::internetRequestLoading(Action action, bool notify) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        const FailureDialog dialog = recordedFailure(failure, true);
-        co_await showOkDialog(dialog.title, dialog.text);
-    }
+    if (failure)
+        co_await showFailure(failure);
+}
+
+QCoro::Task<> StateCore::showFailure(std::exception_ptr failure) {
+    const FailureDialog dialog = recordedFailure(failure, true);
+    co_await showOkDialog(dialog.title, dialog.text);
 }
 
 QCoro::Task<> StateCore::refreshRequestLoading(Action action) {

@@ -128,6 +128,9 @@ public:
 
     // An OK dialog whose button closes it; completes when it has closed.
     QCoro::Task<> showOkDialog(QString title, QString text);
+    // Shows a failure the way internetRequestLoading does (recorded first when unexpected),
+    // for work that cannot run inside the wrapper; completes when the dialog has closed.
+    QCoro::Task<> showFailure(std::exception_ptr failure);
 
 signals:
     // The one notification of the state object.

@@ -19,14 +19,6 @@ using namespace statetest;
 
 namespace {
 
-QString closedPortUrl() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
-
 template <typename E, typename T> QString failureOf(QCoro::Task<T> task) {
     try {
         waitForTask(std::move(task));

@@ -7,6 +7,7 @@
 #include "controller/login_register_controller.h"
 #include "simulator.h"
 
+#include <QTcpServer>
 #include <QUdpSocket>
 
 namespace statetest {
@@ -32,6 +33,15 @@ inline QByteArray scenario() {
     {"guid": 42, "productId": 14677, "softwareVersion": "V1.35", "values": {"NameLueftung": "Obergeschoss"}}
   ]
 })";
+}
+
+// A loopback URL where nothing listens: requests fail with "Connection refused".
+inline QString closedPortUrl() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 inline quint16 freeUdpPort() {
