@@ -89,6 +89,7 @@ Item {
         id: dialogs
         delegate: VelDialogHost {
             required property var modelData
+            required property int index
             anchors.fill: parent
             entry: modelData
             z: 10 + index
@@ -97,7 +98,9 @@ Item {
 
     Connections {
         target: Navigator
-        function onStackChanged() { shell.sync() }
+        // After the change has run its course: pages that navigate while they are being
+        // created must not re-enter the StackView's push.
+        function onStackChanged() { Qt.callLater(shell.sync) }
     }
 
     // The system back action: Escape, the keyboard's back key and the mouse's back

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Vel
 
 // The navigation drawer of the home page and the unit pages.
@@ -9,7 +10,7 @@ Drawer {
 
     width: Math.min(320, parent ? parent.width * 0.8 : 320)
     height: parent ? parent.height : 0
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     // The back action closes the drawer, except while something is loading.
     closePolicy: ChangeProvider.isLoading ? Popup.CloseOnPressOutside : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
 

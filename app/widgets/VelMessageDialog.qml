@@ -9,15 +9,16 @@ VelDialogFrame {
 
     required property var model
 
-    title: model.title
-    text: model.text
-    buttons: model.buttons.map((button, index) => ({
+    // The model goes with its stack entry; the dialog may outlive it by a frame.
+    title: model ? model.title : ""
+    text: model ? model.text : ""
+    buttons: !model ? [] : model.buttons.map((button, index) => ({
         "caption": button.caption,
         "action": () => dialog.model.press(index)
     }))
 
     Repeater {
-        model: dialog.model.links
+        model: dialog.model ? dialog.model.links : []
         delegate: Label {
             required property var modelData
             required property int index

@@ -32,6 +32,15 @@ ColumnLayout {
 
     spacing: 2
 
+    // The label stays readable above the field once something is typed.
+    Label {
+        Layout.leftMargin: field.rounded ? 14 : 0
+        text: field.label
+        visible: input.text !== ""
+        color: input.activeFocus ? VelTheme.darkBlue : VelTheme.grey
+        font.pixelSize: 12
+    }
+
     TextField {
         id: input
         Layout.fillWidth: true

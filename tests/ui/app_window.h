@@ -4,25 +4,37 @@
 // the build's data folder, started with the given arguments, as the host starts it.
 
 #include "change_notifier/change_provider.h"
+#include "change_notifier/state_core.h"
 #include "main/startup/vel_app.h"
 #include "ui/navigator.h"
 #include "ui/vel_show_dialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace uitest {
 
 class AppWindow {
 public:
-    explicit AppWindow(const QStringList &arguments, QSize size = QSize(1280, 720)) {
+    explicit AppWindow(QStringList arguments, QSize size = QSize(1280, 720)) {
+        // Everything the app stores (user store, key, settings, crash log) goes to a
+        // folder of this test.
+        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("VEL_CRASH_LOG", m_home.filePath(QStringLiteral("crash.log")).toUtf8());
+        arguments << QStringLiteral("--data-dir") << m_home.filePath(QStringLiteral("documents"));
         m_engine.addImportPath(QStringLiteral(VEL_QML_IMPORT_DIR));
         QQmlComponent component(&m_engine);
         component.setData("import Vel\nMyVelApp {}", QUrl());
@@ -64,8 +76,67 @@ public:
         return path;
     }
 
-    // The first item below the root whose objectName is `name`, or nullptr.
-    QQuickItem *find(const QString &name) { return m_root->findChild<QQuickItem *>(name); }
+    const QTemporaryDir &home() const { return m_home; }
+
+    // The last visible item in the window whose objectName is `name` (the topmost page's
+    // or dialog's), or nullptr.
+    QQuickItem *find(const QString &name) {
+        QQuickItem *found = nullptr;
+        findIn(m_window.contentItem(), name, found);
+        return found;
+    }
+
+    // A click in the middle of the item, as the user makes it.
+    void click(QQuickItem *item) {
+        QVERIFY2(item, "no item to click");
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    void click(const QString &name) { click(find(name)); }
+
+    // Types into a form field (its text input is the property "input", or the item itself).
+    void type(const QString &name, const QString &text) {
+        QQuickItem *field = find(name);
+        QVERIFY2(field, qPrintable(QStringLiteral("no field ") + name));
+        auto *input = field->property("input").value<QQuickItem *>();
+        if (!input)
+            input = field;
+        input->forceActiveFocus();
+        input->setProperty("text", QString());
+        for (const QChar ch : text) {
+            // A key press carrying the character, as a keyboard layout would send it.
+            const int key = ch.isLetter() ? ch.toUpper().unicode() : ch.unicode();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(&m_window, &press);
+            QCoreApplication::sendEvent(&m_window, &release);
+        }
+    }
+
+    // Waits until the top page is `route` and the page stack has finished moving.
+    bool waitForPage(const QString &route, int timeoutMs = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            if (topPage() == route && !stackBusy()) {
+                QTest::qWait(50);
+                if (topPage() == route && !stackBusy())
+                    return true;
+            }
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    // The route of the top page (dialog entries skipped).
+    QString topPage() {
+        const QList<NavEntry *> entries = navigator().entries();
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            if (!(*it)->isDialog())
+                return (*it)->name();
+        }
+        return QString();
+    }
 
     // Every visible text in the window, for asserting what the user sees.
     QStringList visibleTexts() {
@@ -82,6 +153,21 @@ private:
         }
         return true;
     }
+    bool stackBusy() { return busyIn(m_window.contentItem()); }
+    static bool busyIn(QQuickItem *item) {
+        if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), [](QQuickItem *child) { return busyIn(child); });
+    }
+    static void findIn(QQuickItem *item, const QString &name, QQuickItem *&found) {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == name && reallyVisible(item))
+            found = item;
+        for (QQuickItem *child : item->childItems())
+            findIn(child, name, found);
+    }
     static void collectTexts(QQuickItem *item, QStringList &texts) {
         if (!item || !item->isVisible())
             return;
@@ -93,6 +179,7 @@ private:
             collectTexts(child, texts);
     }
 
+    QTemporaryDir m_home;
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_root;

@@ -2,3 +2,4 @@
 
 
 vel_add_ui_test(tst_ui_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ui_startup.cpp)
+vel_add_ui_test(tst_ui_account SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ui_account.cpp)

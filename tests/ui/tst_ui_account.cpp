@@ -1,0 +1,189 @@
+// The account pages in the running app against the simulator: the entry page, field
+// validation, failed and successful sign-in to each kind of start page, sign-out, and the
+// dialogs' refusal of outside clicks and the back action.
+
+#include "app_window.h"
+
+#include "simulator.h"
+
+#include <QFile>
+
+namespace {
+
+bool shows(uitest::AppWindow &window, const QString &text) {
+    return window.visibleTexts().contains(text);
+}
+
+} // namespace
+
+class TestUiAccount : public QObject {
+    Q_OBJECT
+
+    velsim::Simulator sim;
+    std::unique_ptr<uitest::AppWindow> window;
+
+    void signIn(const QString &email, const QString &password) {
+        if (window->topPage() != QLatin1String("/LoginPage")) {
+            window->navigator().pushAndRemoveAll(QStringLiteral("/LoginRegisterPage"));
+            QTRY_VERIFY(window->find(QStringLiteral("loginButton")));
+            window->click(QStringLiteral("loginButton"));
+            QVERIFY(window->waitForPage(QStringLiteral("/LoginPage")));
+        }
+        QVERIFY(window->waitForPage(QStringLiteral("/LoginPage")));
+        window->type(QStringLiteral("emailField"), email);
+        window->type(QStringLiteral("passwordField"), password);
+        window->click(QStringLiteral("loginButton"));
+    }
+
+    void signOut() {
+        window->navigator().pushAndRemoveAll(QStringLiteral("/VelWaitingLogoutPage"));
+        QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
+    }
+
+private slots:
+    void initTestCase() {
+        QFile demo(velsim::Simulator::demoScenarioPath());
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        velsim::SimulatorOptions options;
+        options.port = 0;
+        options.lan = false;
+        options.discoveryPort = 0;
+        options.scenarioJson = demo.readAll();
+        options.logSink = [](const QString &) {};
+        QString error;
+        QVERIFY2(sim.start(options, &error), qPrintable(error));
+        window = std::make_unique<uitest::AppWindow>(QStringList{"--base-url", sim.baseUrl().toString()});
+    }
+
+    // Nobody is remembered: the waiting page gives way to the entry page.
+    void startsOnTheEntryPage() {
+        QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
+        QCOMPARE(window->navigator().depth(), 1);
+        QTRY_VERIFY(shows(*window, QStringLiteral("Registrieren")));
+        window->saveScreen(QStringLiteral("account_entry"));
+    }
+
+    void loginFieldsValidate() {
+        window->click(QStringLiteral("loginButton"));
+        QVERIFY(window->waitForPage(QStringLiteral("/LoginPage")));
+        QTRY_VERIFY(window->find(QStringLiteral("emailField")));
+        window->click(QStringLiteral("loginButton"));
+        QTRY_VERIFY(shows(*window, QStringLiteral("Email-Adresse darf nicht leer bleiben.")));
+        QVERIFY(shows(*window, QStringLiteral("Passwort darf nicht leer bleiben.")));
+        window->type(QStringLiteral("emailField"), QStringLiteral("demo vel.example"));
+        window->type(QStringLiteral("passwordField"), QStringLiteral("lueften"));
+        window->click(QStringLiteral("loginButton"));
+        QTRY_VERIFY(shows(*window, QStringLiteral("Email-Adresse ungültig.")));
+        QVERIFY(shows(
+            *window,
+            QStringLiteral("Das Passwort muss mindestens 8 Zeichen lang sein, aus Groß- und Kleinbuchstaben "
+                           "sowie Sonderzeichen (!@#$&*~) und Zahlen bestehen.")));
+        QCOMPARE(window->topPage(), QStringLiteral("/LoginPage")); // nothing was sent
+        window->saveScreen(QStringLiteral("account_login_validation"));
+    }
+
+    void wrongPasswordOffersRetryAndRegistration() {
+        signIn(QStringLiteral("demo@vel.example"), QStringLiteral("Falsch#2026"));
+        QTRY_VERIFY_WITH_TIMEOUT(window->dialogs().topDialog(), 10000);
+        QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Login fehlgeschlagen"));
+        QTRY_VERIFY(shows(*window, QStringLiteral("Nochmal probieren")));
+        window->saveScreen(QStringLiteral("account_login_failed"));
+
+        // Neither a click outside nor the back action closes it.
+        const int depth = window->navigator().depth();
+        QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(15, 15));
+        QTest::keyClick(&window->window(), Qt::Key_Escape);
+        QTest::qWait(100);
+        QCOMPARE(window->navigator().depth(), depth);
+
+        waitForRetry();
+        QCOMPARE(window->topPage(), QStringLiteral("/LoginPage"));
+    }
+
+    void signInWithSeveralUnitsOpensTheHomePage() {
+        signIn(QStringLiteral("demo@vel.example"), QStringLiteral("Lueften#2026"));
+        QVERIFY2(window->waitForPage(QStringLiteral("/HomePage"), 15000),
+                 qPrintable(window->navigator().routes().join(',')));
+        QCOMPARE(window->navigator().depth(), 1);
+        QCOMPARE(window->state().core().units().size(), 8);
+    }
+
+    void profileAndUserMode() {
+        window->navigator().push(QStringLiteral("/MyProfilPage"));
+        QVERIFY(window->waitForPage(QStringLiteral("/MyProfilPage")));
+        QTRY_VERIFY(shows(*window, QStringLiteral("demo@vel.example")));
+        QVERIFY(shows(*window, QStringLiteral("1.1.2")));
+        window->saveScreen(QStringLiteral("account_profile"));
+        window->navigator().push(QStringLiteral("/ChangeUserModePage"));
+        QVERIFY(window->waitForPage(QStringLiteral("/ChangeUserModePage")));
+        QTRY_VERIFY(window->find(QStringLiteral("mode1")));
+        window->saveScreen(QStringLiteral("account_user_mode"));
+        window->click(QStringLiteral("mode1"));
+        QTRY_COMPARE(window->state().core().currentUser()->mode, 1);
+        window->navigator().push(QStringLiteral("/ChangePasswordPage"));
+        QVERIFY(window->waitForPage(QStringLiteral("/ChangePasswordPage")));
+        QTRY_VERIFY(window->find(QStringLiteral("changePasswordButton")));
+        window->type(QStringLiteral("currentPasswordField"), QStringLiteral("Lueften?2026"));
+        window->click(QStringLiteral("changePasswordButton"));
+        // The underlined field does not take "?" as the special character.
+        QTRY_VERIFY(shows(*window, QStringLiteral("Passwort darf nicht leer bleiben.")));
+        window->saveScreen(QStringLiteral("account_change_password"));
+    }
+
+    void signOutReturnsToTheEntryPage() { signOut(); }
+
+    void startPageDependsOnTheUnits_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("one unit") << "single@vel.example"
+                                  << "/CurrentValuesPage";
+        QTest::newRow("no unit") << "empty@vel.example"
+                                 << "/FindDevicesLocalNetworkPage";
+    }
+    void startPageDependsOnTheUnits() {
+        QFETCH(QString, email);
+        QFETCH(QString, route);
+        signIn(email, QStringLiteral("Lueften#2026"));
+        QVERIFY2(window->waitForPage(route, 15000), qPrintable(window->topPage()));
+        signOut();
+    }
+
+    void registrationComparesThePasswords() {
+        window->navigator().pushAndRemoveAll(QStringLiteral("/RegisterPage"));
+        QVERIFY(window->waitForPage(QStringLiteral("/RegisterPage")));
+        window->type(QStringLiteral("emailField"), QStringLiteral("neu@vel.example"));
+        window->type(QStringLiteral("passwordField"), QStringLiteral("Lueften#2026"));
+        window->type(QStringLiteral("confirmationField"), QStringLiteral("Lueften#2027"));
+        window->click(QStringLiteral("registerButton"));
+        QTRY_COMPARE(window->visibleTexts().count(QStringLiteral("Passwörter stimmen nicht überein.")), 2);
+        window->saveScreen(QStringLiteral("account_register_mismatch"));
+    }
+
+    void resetPasswordDialogAndPage() {
+        window->navigator().pushAndRemoveAll(QStringLiteral("/LoginPage"));
+        QVERIFY(window->waitForPage(QStringLiteral("/LoginPage")));
+        window->click(QStringLiteral("resetPasswordLink"));
+        QTRY_VERIFY(window->find(QStringLiteral("resetEmailField")));
+        window->saveScreen(QStringLiteral("account_reset_dialog"));
+        window->type(QStringLiteral("resetEmailField"), QStringLiteral("demo@vel.example"));
+        QTest::keyClick(&window->window(), Qt::Key_Return);
+        QVERIFY(window->waitForPage(QStringLiteral("ForgetPasswordPage")));
+        QTRY_VERIFY(window->find(QStringLiteral("codeField")));
+        window->type(QStringLiteral("codeField"), QStringLiteral("12a45"));
+        window->click(QStringLiteral("resetButton"));
+        // Letters cannot be typed: four digits are too few.
+        QTRY_VERIFY(shows(*window, QStringLiteral("Token muss 6 Ziffern haben")));
+        window->saveScreen(QStringLiteral("account_reset_page"));
+    }
+
+private:
+    void waitForRetry() {
+        // "Nochmal probieren" closes the dialog and leaves the form as it was.
+        QVERIFY(window->dialogs().topDialog());
+        window->dialogs().topDialog()->press(0);
+        QTRY_VERIFY(!window->dialogs().topDialog());
+    }
+};
+
+QTEST_MAIN(TestUiAccount)
+#include "tst_ui_account.moc"
