@@ -1,7 +1,8 @@
 // What the replies of pairing mean (the units' LAN interface and the cloud's pairing
-// endpoints), read without a network.
+// endpoints), and the notification data given on the command line; read without a network.
 
 #include "controller/pairing_replies.h"
+#include "platform/push_client.h"
 #include "reply_outcome.h"
 
 #include <QTest>
@@ -171,6 +172,37 @@ private slots:
                              : QStringLiteral("kept");
               }),
               "outcome");
+    }
+
+    void notificationOption_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QList<NotificationData>>("expected");
+        using D = NotificationData;
+        using L = QList<NotificationData>;
+        const D error{{"Device", R"({"Guid":42})"}, {"Name", "FehlerCode"}, {"Value", "257"}};
+        QTest::newRow("texts")
+            << QStringList{"--notification",
+                           "{\"Device\":\"{\\\"Guid\\\":42}\",\"Name\":\"FehlerCode\",\"Value\":\"257\"}"}
+            << L{error};
+        QTest::newRow("with =, numbers and an object as text")
+            << QStringList{R"(--notification={"Device":{"Guid":42},"Name":"FehlerCode","Value":257})"}
+            << L{error};
+        QTest::newRow("null members are none, other keys kept")
+            << QStringList{"--notification", R"({"Name":"FilterMeldungGeraet","Value":null,"x":true})"}
+            << L{D{{"Name", "FilterMeldungGeraet"}, {"x", "true"}}};
+        QTest::newRow("not JSON: empty data") << QStringList{"--notification", "{Device"} << L{D{}};
+        QTest::newRow("not an object: empty data") << QStringList{"--notification", "[1]"} << L{D{}};
+        QTest::newRow("among other options, twice")
+            << QStringList{"--base-url", "http://127.0.0.1:8480", "--notification", R"({"Name":"A"})",
+                           "--notification={\"Name\":\"B\"}"}
+            << L{D{{"Name", "A"}}, D{{"Name", "B"}}};
+        QTest::newRow("without value: ignored") << QStringList{"--notification"} << L{};
+        QTest::newRow("none") << QStringList{"--data-dir", "/tmp/x"} << L{};
+    }
+
+    void notificationOption() {
+        QFETCH(QStringList, arguments);
+        QTEST(notificationsFromArguments(arguments), "expected");
     }
 };
 
