@@ -22,8 +22,8 @@ ChangeProvider::ChangeProvider(ChangeProviderServices services, QObject *parent)
     , m_units(std::make_unique<UnitsPart>(*m_core, *m_programs))
     , m_commands(std::make_unique<CommandsPart>(*m_core, *m_units))
     , m_account(std::make_unique<AccountPart>(*m_core, *m_units))
-    , m_pairing(std::make_unique<PairingPart>(*m_core, *m_units, *m_commands))
-    , m_discovery(std::make_unique<DiscoveryPart>(*m_core)) {
+    , m_discovery(std::make_unique<DiscoveryPart>(*m_core))
+    , m_pairing(std::make_unique<PairingPart>(*m_core, *m_units, *m_commands, *m_discovery)) {
     connect(m_core.get(), &StateCore::changed, this, &ChangeProvider::changed);
     connect(m_core.get(), &StateCore::statusChanged, this, &ChangeProvider::statusChanged);
 }

@@ -66,6 +66,6 @@ private:
     std::unique_ptr<UnitsPart> m_units;
     std::unique_ptr<CommandsPart> m_commands;
     std::unique_ptr<AccountPart> m_account;
-    std::unique_ptr<PairingPart> m_pairing;
     std::unique_ptr<DiscoveryPart> m_discovery;
+    std::unique_ptr<PairingPart> m_pairing;
 };

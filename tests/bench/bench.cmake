@@ -4,3 +4,7 @@ target_link_libraries(bench_unit_list PRIVATE vel_all velcloud_sim_core)
 add_executable(bench_local_store ${CMAKE_CURRENT_LIST_DIR}/bench_local_store.cpp)
 target_include_directories(bench_local_store PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_link_libraries(bench_local_store PRIVATE vel_controller)
+# Discovery and automatic pairing against the simulator's LAN units, with the real waits.
+add_executable(bench_pairing ${CMAKE_CURRENT_LIST_DIR}/bench_pairing.cpp)
+target_include_directories(bench_pairing PRIVATE ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_SOURCE_DIR}/tests/integration)
+target_link_libraries(bench_pairing PRIVATE vel_all velcloud_sim_core Qt6::Test)

@@ -50,12 +50,15 @@ inline quint16 freeUdpPort() {
     return socket.localPort();
 }
 
-// Starts the simulator and gives the base URL the state object should use.
-inline QString startSimulator(velsim::Simulator &sim, const QByteArray &scenarioJson,
-                              const QString &baseUrlOverride) {
+// Starts the simulator and gives the settings the state object should use. With `lan`
+// the scenario's LAN units answer discovery on the loopback broadcast address and serve
+// their parameter interface on a free port.
+inline AppSettings startSimulator(velsim::Simulator &sim, const QByteArray &scenarioJson,
+                                  const QString &baseUrlOverride, bool lan = false) {
     velsim::SimulatorOptions options;
     options.port = 0;
-    options.lan = false;
+    options.lan = lan;
+    options.lanHttpPort = 0;
     options.commandDelayMs = 50;
     options.discoveryPort = freeUdpPort();
     options.scenarioJson = scenarioJson;
@@ -63,14 +66,22 @@ inline QString startSimulator(velsim::Simulator &sim, const QByteArray &scenario
     QString error;
     if (!sim.start(options, &error))
         qFatal("simulator did not start: %s", qPrintable(error));
-    return baseUrlOverride.isEmpty() ? sim.baseUrl().toString() : baseUrlOverride;
+    AppSettings settings =
+        StateFixture::settingsFor(baseUrlOverride.isEmpty() ? sim.baseUrl().toString() : baseUrlOverride);
+    if (lan) {
+        settings.discoveryBroadcast = options.broadcastAddress.toString();
+        settings.discoveryPort = sim.discoveryPort();
+        settings.lanHttpPort = sim.lanHttpPort();
+    }
+    return settings;
 }
 
 struct SimFixture : StateFixture {
     velsim::Simulator &sim;
 
-    explicit SimFixture(const QByteArray &scenarioJson = scenario(), const QString &baseUrlOverride = {})
-        : SimFixture(std::make_unique<velsim::Simulator>(), scenarioJson, baseUrlOverride) {}
+    explicit SimFixture(const QByteArray &scenarioJson = scenario(), const QString &baseUrlOverride = {},
+                        bool lan = false)
+        : SimFixture(std::make_unique<velsim::Simulator>(), scenarioJson, baseUrlOverride, lan) {}
 
     // Signs in through the account client and installs the user, as the sign-in flow does.
     void signIn(const QString &email) {
@@ -84,8 +95,8 @@ struct SimFixture : StateFixture {
 
 private:
     SimFixture(std::unique_ptr<velsim::Simulator> owned, const QByteArray &scenarioJson,
-               const QString &baseUrlOverride)
-        : StateFixture(startSimulator(*owned, scenarioJson, baseUrlOverride))
+               const QString &baseUrlOverride, bool lan)
+        : StateFixture(startSimulator(*owned, scenarioJson, baseUrlOverride, lan))
         , sim(*owned)
         , m_sim(std::move(owned)) {}
 

@@ -44,12 +44,23 @@ struct StateFixture {
     VelShowDialog dialogs{navigator};
     std::unique_ptr<ChangeProvider> provider;
 
-    explicit StateFixture(const QString &baseUrl = QStringLiteral("http://127.0.0.1:9")) {
+    static AppSettings settingsFor(const QString &baseUrl) {
+        AppSettings settings;
+        settings.baseUrl = baseUrl;
+        settings.documentHost = QStringLiteral("docs.test.example");
+        // A search in a test never reaches a real network.
+        settings.discoveryBroadcast = QStringLiteral("127.255.255.255");
+        return settings;
+    }
+
+    explicit StateFixture(const QString &baseUrl = QStringLiteral("http://127.0.0.1:9"))
+        : StateFixture(settingsFor(baseUrl)) {}
+
+    explicit StateFixture(const AppSettings &settings) {
         navigator.push(QStringLiteral("/HomePage"));
         ChangeProviderServices services;
         services.http = std::make_shared<NetworkHttpClient>();
-        services.settings.baseUrl = baseUrl;
-        services.settings.documentHost = QStringLiteral("docs.test.example");
+        services.settings = settings;
         services.navigator = &navigator;
         services.dialogs = &dialogs;
         services.customerId = [] { return 10; };

@@ -1,39 +1,11 @@
 // What the device endpoints' replies mean, read without a network.
 
 #include "controller/device_replies.h"
-#include "exceptions/exceptions.h"
-#include "model/malformed_data_error.h"
+#include "reply_outcome.h"
 
 #include <QTest>
 
-#include <nlohmann/json.hpp>
-
 namespace {
-
-HttpReply replyOf(int status, const QByteArray &body, const QString &path = QStringLiteral("/x")) {
-    HttpReply reply;
-    reply.statusCode = status;
-    reply.body = body;
-    reply.path = path;
-    reply.headers = {{"content-type", "application/json; charset=utf-8"}};
-    return reply;
-}
-
-// The failure a call ends with, as "<kind>: <message>", or "ok".
-template <typename F> QString outcomeOf(F call) {
-    try {
-        call();
-        return QStringLiteral("ok");
-    } catch (const HttpStatusException &e) {
-        return QStringLiteral("http: ") + e.message();
-    } catch (const CustomException &e) {
-        return QStringLiteral("custom: ") + e.message();
-    } catch (const MalformedDataError &) {
-        return QStringLiteral("malformed");
-    } catch (const nlohmann::json::exception &) {
-        return QStringLiteral("not json");
-    }
-}
 
 const QString unreadableList = QStringLiteral(
     "custom: Die Geräteliste des Servers konnte nicht gelesen werden. Bitte versuchen Sie es später erneut.");
