@@ -48,5 +48,16 @@ Item {
         }
     }
 
+    // A later start handed over a notification: bring the window forward.
+    Connections {
+        target: App
+        function onActivated() {
+            if (root.Window.window) {
+                root.Window.window.raise();
+                root.Window.window.requestActivate();
+            }
+        }
+    }
+
     Component.onCompleted: App.main(root.arguments)
 }

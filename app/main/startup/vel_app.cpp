@@ -1,6 +1,7 @@
 #include "main/startup/vel_app.h"
 
 #include "change_notifier/change_provider.h"
+#include "change_notifier/firebase_notification_handler.h"
 #include "change_notifier/state_services.h"
 #include "exceptions/exceptions.h"
 #include "generated/intl/l10n.h"
@@ -10,11 +11,14 @@
 #include "platform/crash_reporter.h"
 #include "platform/http_client.h"
 #include "platform/package_info.h"
+#include "platform/push_client.h"
 #include "platform/task_guard.h"
 #include "platform/url_launcher.h"
 #include "ui/desktop_url_launcher.h"
 #include "ui/navigator.h"
 #include "ui/qml/page_dialog.h"
+
+#include "instance_channel.h"
 #include "ui/vel_show_dialog.h"
 
 #include <QCoreApplication>
@@ -26,6 +30,7 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QSqlDatabase>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcStartup, "vel.startup", QtInfoMsg)
 
@@ -68,6 +73,14 @@ VelApp *VelApp::create(QQmlEngine *engine, QJSEngine *) {
 bool VelApp::main(const QStringList &arguments) {
     if (m_started)
         return true;
+    // A running app takes the notification data of a later start; this start then ends.
+    if (!notificationsFromArguments(arguments).isEmpty() && InstanceChannel().handOver(arguments)) {
+        qCInfo(lcStartup) << "handed the notification to the running app";
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        m_startupError = QStringLiteral("Die Benachrichtigung wurde an die laufende App übergeben.");
+        emit startedChanged();
+        return false;
+    }
     try {
         // The settings come first: they decide where the local data lives.
         AppSettings::install(AppSettings::load(arguments));
@@ -108,6 +121,20 @@ bool VelApp::main(const QStringList &arguments) {
         ChangeProvider::setInstance(m_state.get());
 
         m_navigator->push(QString::fromLatin1(routes::velWaitingPage));
+
+        // Notification data on the command line (and from later starts) goes to the
+        // handler once a user is signed in and a page is open.
+        m_inbox = new NotificationInbox(*m_state, this);
+        m_inbox->enqueueArguments(arguments);
+        m_inbox->firstPageExists();
+        m_channel = new InstanceChannel(InstanceChannel::defaultName(), this);
+        m_channel->listen();
+        connect(m_channel, &InstanceChannel::argumentsReceived, this, [this](const QStringList &later) {
+            if (m_inbox->enqueueArguments(later) > 0) {
+                ++m_activations;
+                emit activated();
+            }
+        });
         m_started = true;
     } catch (const VelException &e) {
         m_startupError = e.message();

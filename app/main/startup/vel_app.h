@@ -10,6 +10,8 @@
 #include <memory>
 
 class ChangeProvider;
+class InstanceChannel;
+class NotificationInbox;
 class HttpClient;
 class Navigator;
 class NavEntry;
@@ -26,6 +28,8 @@ class VelApp : public QObject {
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
+    // A later start handed notification data to this app: the window should come forward.
+    Q_PROPERTY(int activations READ activations NOTIFY activated)
     Q_PROPERTY(QString startupError READ startupError NOTIFY startedChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString localeName READ localeName NOTIFY startedChanged)
@@ -46,6 +50,7 @@ public:
     Q_INVOKABLE bool main(const QStringList &arguments);
 
     bool started() const { return m_started; }
+    int activations() const { return m_activations; }
     const QString &startupError() const { return m_startupError; }
     QString title() const;
     const QString &localeName() const { return m_localeName; }
@@ -71,16 +76,20 @@ public:
 
 signals:
     void startedChanged();
+    void activated();
 
 private:
     VelApp();
     void registerFont();
 
     bool m_started = false;
+    int m_activations = 0;
     QString m_startupError;
     QString m_localeName;
     std::shared_ptr<HttpClient> m_http;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<VelShowDialog> m_dialogs;
     std::unique_ptr<ChangeProvider> m_state;
+    NotificationInbox *m_inbox = nullptr;
+    InstanceChannel *m_channel = nullptr;
 };
