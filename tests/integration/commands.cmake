@@ -1,0 +1,4 @@
+# Changes to units against the simulator in the test process: the command pipeline with
+# the settings family.
+vel_add_test(tst_change_provider_commands SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_change_provider_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../support/command_fixture.h LIBS vel_all velcloud_sim_core)
