@@ -1,24 +1,73 @@
 #include "change_notifier/commands_part.h"
 
+#include "change_notifier/failure_dialogs.h"
+#include "change_notifier/units_part.h"
 #include "controller/device_replies.h"
 #include "controller/error_handling.h"
 #include "controller/ventilation_unit_controller.h"
 #include "exceptions/exceptions.h"
+#include "platform/await_all.h"
 #include "platform/delay.h"
+#include "platform/task_guard.h"
+#include "ui/navigator.h"
 
 namespace {
 
 constexpr int maximumPolls = 40;
 constexpr std::chrono::milliseconds pollInterval{500};
+// A restarted unit needs a moment before its snapshot is worth reading again.
+constexpr std::chrono::milliseconds restartWait{5000};
+
+const QString transferText = QStringLiteral("Änderungen werden zum Server übertragen...");
+const QString noUnitSelectedText = QStringLiteral("Es ist kein Lüftungsgerät ausgewählt.");
+const QString unitGoneText =
+    QStringLiteral("Das Lüftungsgerät ist nicht mehr in Ihrer Geräteliste. Bitte laden Sie die Geräte neu.");
+
+QString timeoutText(const OpenCommand &command) {
+    return QStringLiteral("Befehl wurde abgebrochen, da er zu lange dauerte. Möglicherweise ist das "
+                          "Lüftungsgerät ") +
+           command.value.value_or(QString()) +
+           QStringLiteral(" nicht online. Bitte versuchen Sie es nach einer Zeit erneut.");
+}
+
+QString commandErrorText(const OpenCommand &command) {
+    QString text = ErrorHandling::handleCommandError(command.statusMessage);
+    if (command.value)
+        text += QStringLiteral("\nBetroffenes Gerät: ") + *command.value;
+    return text;
+}
 
 } // namespace
 
 CommandsPart::CommandsPart(StateCore &core, UnitsPart &units, QObject *parent)
     : QObject(parent)
     , m_core(core)
-    , m_units(units) {
+    , m_units(units)
+    , m_progress(std::make_unique<CommandProgressModel>()) {
     connect(&core, &StateCore::changed, this, &CommandsPart::changed);
+    connect(&core, &StateCore::sessionChanged, this, &CommandsPart::resetForNewSession);
 }
+
+CommandsPart::~CommandsPart() = default;
+
+void CommandsPart::resetForNewSession() {
+    m_progress->clear();
+}
+
+std::optional<QString> CommandsPart::displayNameOf(const UnitPtr &unit) {
+    if (!unit || !unit->nameLueftung)
+        return std::nullopt;
+    return unit->nameLueftung->toText();
+}
+
+CommandsPart::UnitPtr CommandsPart::requireUnit(qint64 guid) const {
+    UnitPtr unit = m_core.unitByGuid(guid);
+    if (!unit)
+        throw CustomException(unitGoneText);
+    return unit;
+}
+
+// --- command senders ---------------------------------------------------------------------------
 
 QCoro::Task<OpenCommand> CommandsPart::setCommandIntValue(int paraId, int subId, qint64 value, qint64 guid,
                                                           std::optional<QString> unitName) {
@@ -41,6 +90,19 @@ QCoro::Task<OpenCommand> CommandsPart::setCommandStringValue(int paraId, int sub
     co_return interpretCommandReply(reply, std::move(unitName));
 }
 
+QCoro::Task<OpenCommand> CommandsPart::sendSettingCommand(SettingCommand command, qint64 guid,
+                                                          std::optional<QString> unitName) {
+    const Parameter address = command.address;
+    if (const auto *integer = std::get_if<qint64>(&command.value))
+        co_return co_await setCommandIntValue(address.paraId, address.subId, *integer, guid,
+                                              std::move(unitName));
+    if (const auto *real = std::get_if<double>(&command.value))
+        co_return co_await setCommandDoubleValue(address.paraId, address.subId, *real, guid,
+                                                 std::move(unitName));
+    co_return co_await setCommandStringValue(address.paraId, address.subId, std::get<QString>(command.value),
+                                             guid, std::move(unitName));
+}
+
 QCoro::Task<OpenCommand> CommandsPart::getCommandStatus(OpenCommand command) {
     const HttpReply reply = co_await m_core.deviceClient().getStatusCommand(
         m_core.accessToken(), command.token.value_or(QString()));
@@ -48,40 +110,308 @@ QCoro::Task<OpenCommand> CommandsPart::getCommandStatus(OpenCommand command) {
     co_return command;
 }
 
+// --- following a command -------------------------------------------------------------------------
+
 QCoro::Task<bool> CommandsPart::handleCommandResult(OpenCommand command, int pollCount) {
+    const OpenCommand last = co_await follow(std::move(command), pollCount, nullptr);
+    co_return last.status == 0;
+}
+
+QCoro::Task<OpenCommand> CommandsPart::follow(OpenCommand command, int pollCount, Row row) {
+    using State = CommandProgressModel::State;
+    const auto report = [this, &row](State state, int polls, const QString &message = {}) {
+        m_progress->update(row, state, polls, message);
+    };
     for (int polls = pollCount;;) {
         const int n = polls + 1;
         if (command.status == 0)
-            co_return true;
+            co_return command;
         // The time-out comes first, whatever the last state was.
         if (n > maximumPolls) {
             qCDebug(lcState) << "Command wurde abgebrochen, da er zu lange dauerte.";
-            throw CustomException(
-                QStringLiteral("Befehl wurde abgebrochen, da er zu lange dauerte. Möglicherweise ist "
-                               "das Lüftungsgerät ") +
-                command.value.value_or(QString()) +
-                QStringLiteral(" nicht online. Bitte versuchen Sie es nach einer Zeit erneut."));
+            const QString text = timeoutText(command);
+            report(State::Failed, polls, text);
+            throw CustomException(text);
         }
         switch (command.status.value_or(-1)) {
         case 1:
+            report(State::Sent, polls);
             m_core.setStatusIsLoading(QStringLiteral("Daten werden gesendet..."));
             break;
         case 2:
+            report(State::Processing, polls);
             m_core.setStatusIsLoading(QStringLiteral("Warten bis das Gerät die Daten verarbeitet hat..."));
             break;
-        case 3:
-            throw CustomException(ErrorHandling::handleCommandDropped(command));
+        case 3: {
+            const QString text = ErrorHandling::handleCommandDropped(command);
+            report(State::Dropped, polls, text);
+            throw CustomException(text);
+        }
         case 4: {
-            QString text = ErrorHandling::handleCommandError(command.statusMessage);
-            if (command.value)
-                text += QStringLiteral("\nBetroffenes Gerät: ") + *command.value;
+            const QString text = commandErrorText(command);
+            report(State::Failed, polls, text);
             throw ServerException(text);
         }
         default:
-            co_return false;
+            report(State::NotApplied, polls);
+            co_return command;
         }
         co_await delay(pollInterval);
         command = co_await getCommandStatus(std::move(command));
         polls = n;
     }
+}
+
+CommandsPart::Row CommandsPart::addProgressRow(qint64 guid) {
+    return m_progress->addUnit(guid, displayNameOf(m_core.unitByGuid(guid)).value_or(QString::number(guid)));
+}
+
+void CommandsPart::reportFailure(const Row &row, std::exception_ptr failure) {
+    // Dropped, failed and timed-out commands have said why already.
+    if (!row || CommandProgressModel::isOutcome(row->state))
+        return;
+    m_progress->update(row, CommandProgressModel::State::Failed, row->pollCount,
+                       describeFailure(failure, true).text);
+}
+
+// --- applying a change -----------------------------------------------------------------------------
+
+QCoro::Task<> CommandsPart::applyChanges(LocalSetter setLocal, CommandSender send, CurrentGetter current,
+                                         GuidGetter byGuid, QString newValue) {
+    return applyChanges(
+        ChangeOperations{std::move(setLocal), std::move(send), std::move(current), std::move(byGuid)},
+        std::move(newValue));
+}
+
+QCoro::Task<> CommandsPart::applyChanges(ChangeOperations operations, QString newValue) {
+    co_await m_core.internetRequestLoading(
+        [this, operations, newValue]() { return applyChangesNow(operations, newValue); });
+}
+
+QCoro::Task<> CommandsPart::applyChangesNow(ChangeOperations operations, QString newValue) {
+    // The selection may change while the commands run; the change keeps the units it started with.
+    const QList<qint64> guids = m_units.unitsForModification();
+    m_progress->beginChange();
+
+    if (guids.isEmpty()) {
+        const UnitPtr selected = m_core.currentVentilationUnit();
+        if (!selected || !selected->guid)
+            throw CustomException(noUnitSelectedText);
+        if (operations.current() == newValue)
+            co_return;
+        m_core.setStatusIsLoading(transferText);
+        co_await handleChanges(operations.send, operations.setLocal, *selected->guid, newValue);
+        co_return;
+    }
+
+    m_core.setStatusIsLoading(transferText);
+    const quint64 session = m_core.session();
+    std::vector<QCoro::Task<OpenCommand>> changes;
+    for (const qint64 guid : guids) {
+        if (operations.byGuid(guid) == newValue)
+            continue;
+        changes.push_back(handleChanges(operations.send, operations.setLocal, guid, newValue));
+    }
+    const std::vector<OpenCommand> commands = co_await vel::awaitAll(std::move(changes));
+    if (m_core.session() == session)
+        co_await showFailureSummary(commands);
+}
+
+QCoro::Task<OpenCommand> CommandsPart::handleChanges(CommandSender send, LocalSetter setLocal, qint64 guid,
+                                                     QString newValue) {
+    const quint64 session = m_core.session();
+    const Row row = addProgressRow(guid);
+    OpenCommand command;
+    try {
+        command = co_await send(guid, newValue);
+        command = co_await follow(std::move(command), 0, row);
+    } catch (...) {
+        reportFailure(row, std::current_exception());
+        throw;
+    }
+    // The local copy changes only once the unit applied the value, and never for a
+    // user who signed out meanwhile.
+    if (command.status == 0 && m_core.session() == session) {
+        setLocal(guid, newValue);
+        m_progress->update(row, CommandProgressModel::State::Applied, row->pollCount);
+    }
+    co_return command;
+}
+
+QCoro::Task<> CommandsPart::showFailureSummary(std::vector<OpenCommand> commands) {
+    QStringList names;
+    for (const OpenCommand &command : commands) {
+        if (command.status != 0)
+            names << command.value.value_or(QString());
+    }
+    if (names.isEmpty())
+        co_return;
+    co_await m_core.showOkDialog(QStringLiteral("Vorgang fehlgeschlagen"),
+                                 QStringLiteral("Änderungen an folgenden Geräten war nicht erfolgreich: ") +
+                                     names.join(QStringLiteral(", ")));
+}
+
+// --- restart -----------------------------------------------------------------------------------------
+
+QCoro::Task<OpenCommand> CommandsPart::setCommandResetDevice(qint64 guid) {
+    const UnitPtr unit = requireUnit(guid);
+    co_return co_await sendSettingCommand(restartCommand(*unit), guid, displayNameOf(unit));
+}
+
+QCoro::Task<> CommandsPart::restartVentilationUnits() {
+    co_await m_core.internetRequestLoading([this]() { return restartNow(); });
+}
+
+QCoro::Task<> CommandsPart::restartNow() {
+    const QList<qint64> guids = m_units.unitsForModification();
+    m_progress->beginChange();
+    // The confirmation dialog; a page below it stays.
+    const auto closeConfirmation = [this] {
+        const NavEntry *top = m_core.navigator().top();
+        if (top && top->isDialog())
+            m_core.navigator().pop();
+    };
+
+    if (guids.isEmpty()) {
+        closeConfirmation();
+        m_core.setStatusIsLoading(QStringLiteral("Neustart Befehl wird zum Gerät übertragen..."));
+        const UnitPtr selected = m_core.currentVentilationUnit();
+        if (!selected || !selected->guid)
+            throw CustomException(noUnitSelectedText);
+        co_await restartUnit(*selected->guid, true);
+        co_return;
+    }
+
+    m_core.setStatusIsLoading(transferText);
+    closeConfirmation();
+    const quint64 session = m_core.session();
+    std::vector<QCoro::Task<OpenCommand>> restarts;
+    for (const qint64 guid : guids)
+        restarts.push_back(restartUnit(guid, false));
+    const std::vector<OpenCommand> commands = co_await vel::awaitAll(std::move(restarts));
+    if (m_core.session() == session)
+        co_await showFailureSummary(commands);
+}
+
+QCoro::Task<OpenCommand> CommandsPart::restartUnit(qint64 guid, bool makeSelected) {
+    const quint64 session = m_core.session();
+    const Row row = addProgressRow(guid);
+    OpenCommand command;
+    try {
+        command = co_await setCommandResetDevice(guid);
+        command = co_await follow(std::move(command), 0, row);
+    } catch (...) {
+        reportFailure(row, std::current_exception());
+        throw;
+    }
+    if (command.status != 0)
+        co_return command;
+    m_progress->update(row, CommandProgressModel::State::Applied, row->pollCount);
+
+    co_await delay(restartWait);
+    // A unit removed from the list meanwhile is not brought back.
+    if (m_core.session() != session || !m_core.unitByGuid(guid))
+        co_return command;
+    const UnitPtr unit = co_await m_units.getVentilationUnitDetail(guid);
+    if (m_core.session() != session)
+        co_return command;
+    // The reloaded unit takes the old one's place in the list (and wherever it is shown),
+    // so that the list never keeps the object from before the restart.
+    m_core.replaceUnit(unit);
+    if (makeSelected)
+        m_core.setCurrentVentilationUnit(unit, false);
+    m_core.notifyListeners();
+    co_return command;
+}
+
+// --- the settings family -------------------------------------------------------------------------------
+
+QString CommandsPart::settingByGuid(Setting setting, qint64 guid) const {
+    const UnitPtr unit = m_core.unitByGuid(guid);
+    return unit ? settingText(settingDefinition(setting), *unit, m_core.currentVentilationUnit().get())
+                : QString();
+}
+
+QString CommandsPart::settingCurrentVentilationUnit(Setting setting) const {
+    const UnitPtr &selected = m_core.currentVentilationUnit();
+    return selected ? settingText(settingDefinition(setting), *selected, selected.get()) : QString();
+}
+
+QCoro::Task<OpenCommand> CommandsPart::setCommandSetting(Setting setting, qint64 guid, QString text) {
+    const UnitPtr unit = requireUnit(guid);
+    const SettingCommand command =
+        settingCommand(settingDefinition(setting), *unit, m_core.currentVentilationUnit().get(), text);
+    co_return co_await sendSettingCommand(command, guid, displayNameOf(unit));
+}
+
+void CommandsPart::setSetting(Setting setting, qint64 guid, QString text) {
+    if (const UnitPtr unit = m_core.unitByGuid(guid))
+        applySettingLocally(settingDefinition(setting), *unit, m_core.currentVentilationUnit().get(), text);
+    m_core.notifyListeners();
+}
+
+QCoro::Task<OpenCommand> CommandsPart::setCommandUnitNameToVentilationUnit(QString text) {
+    const UnitPtr selected = m_core.currentVentilationUnit();
+    if (!selected || !selected->guid)
+        throw CustomException(noUnitSelectedText);
+    const SettingCommand command =
+        settingCommand(settingDefinition(Setting::UnitName), *selected, selected.get(), text);
+    co_return co_await sendSettingCommand(command, *selected->guid, displayNameOf(selected));
+}
+
+CommandsPart::ChangeOperations CommandsPart::operationsOf(Setting setting) {
+    return {
+        [this, setting](qint64 guid, QString text) { setSetting(setting, guid, std::move(text)); },
+        [this, setting](qint64 guid, QString text) {
+            return setCommandSetting(setting, guid, std::move(text));
+        },
+        [this, setting]() { return settingCurrentVentilationUnit(setting); },
+        [this, setting](qint64 guid) { return settingByGuid(setting, guid); },
+    };
+}
+
+QCoro::Task<> CommandsPart::changeSetting(Setting setting, QString newValue) {
+    return applyChanges(operationsOf(setting), std::move(newValue));
+}
+
+QCoro::Task<> CommandsPart::changeFilter() {
+    // Getters that never match the new value: the reset is always sent.
+    ChangeOperations operations = operationsOf(Setting::FilterChange);
+    operations.current = [] { return QStringLiteral("1"); };
+    operations.byGuid = [](qint64) { return QStringLiteral("1"); };
+    return applyChanges(std::move(operations), QStringLiteral("0"));
+}
+
+// --- for the pages -------------------------------------------------------------------------------------
+
+QVariantMap CommandsPart::currentSettings() const {
+    QVariantMap values;
+    for (const SettingDefinition &row : settingDefinitions()) {
+        if (row.hasGetters)
+            values.insert(QLatin1String(row.stem), settingCurrentVentilationUnit(row.setting));
+    }
+    return values;
+}
+
+bool CommandsPart::applySetting(const QString &stem, const QString &valueText) {
+    const SettingDefinition *row = settingDefinition(stem);
+    if (!row || !row->hasGetters) {
+        qCWarning(lcState) << "no setting row for" << stem;
+        return false;
+    }
+    startGuarded(changeSetting(row->setting, valueText), "applySetting");
+    return true;
+}
+
+QString CommandsPart::settingValueText(const QString &stem) const {
+    const SettingDefinition *row = settingDefinition(stem);
+    return row ? settingCurrentVentilationUnit(row->setting) : QString();
+}
+
+void CommandsPart::startFilterChange() {
+    startGuarded(changeFilter(), "startFilterChange");
+}
+
+void CommandsPart::startRestart() {
+    startGuarded(restartVentilationUnits(), "startRestart");
 }

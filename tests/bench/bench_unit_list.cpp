@@ -5,83 +5,30 @@
 //
 //   bench_unit_list [latency-ms] [N ...]        default: 40 ms, N = 10 50 200
 
-#include "change_notifier/change_provider.h"
-#include "change_notifier/state_core.h"
-#include "change_notifier/state_services.h"
+#include "bench_state.h"
+
 #include "change_notifier/units_part.h"
-#include "controller/login_register_controller.h"
 #include "main/constants.h"
 #include "platform/task_guard.h"
-#include "simulator.h"
-#include "ui/navigator.h"
-#include "ui/vel_show_dialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QUdpSocket>
-
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 
 namespace {
 
-QByteArray scenarioWithUnits(int count) {
-    nlohmann::ordered_json units = nlohmann::ordered_json::array();
-    nlohmann::ordered_json guids = nlohmann::ordered_json::array();
-    for (int i = 0; i < count; ++i) {
-        const int guid = 5000 + i;
-        guids.push_back(guid);
-        // FeatureWord 141: bypass, VOC, humidity and an air damper, so both programs load.
-        units.push_back({{"guid", guid},
-                         {"productId", 14675},
-                         {"softwareVersion", "V1.29"},
-                         {"values", {{"NameLueftung", "Gerät " + std::to_string(i)}, {"FeatureWord", 141}}}});
-    }
-    nlohmann::ordered_json scenario = {
-        {"settings", {{"liveData", false}}},
-        {"accounts", {{{"email", "bench@test.example"}, {"password", "Lueften#2026"}, {"units", guids}}}},
-        {"units", units}};
-    return QByteArray::fromStdString(scenario.dump());
-}
-
-quint16 freeUdpPort() {
-    QUdpSocket socket;
-    socket.bind(QHostAddress::LocalHost, 0);
-    return socket.localPort();
-}
-
 QCoro::Task<> runOnce(int count, int latencyMs) {
-    velsim::Simulator sim;
+    bench::Setup setup;
     velsim::SimulatorOptions options;
-    options.lan = false;
     options.latencyMs = latencyMs;
-    options.discoveryPort = freeUdpPort();
-    options.scenarioJson = scenarioWithUnits(count);
-    options.logSink = [](const QString &) {};
-    QString error;
-    if (!sim.start(options, &error)) {
-        std::fprintf(stderr, "simulator did not start: %s\n", qPrintable(error));
+    // FeatureWord 141: bypass, VOC, humidity and an air damper, so both programs load.
+    options.scenarioJson = bench::scenarioWithUnits(count, 5000, {{"FeatureWord", 141}});
+    if (!setup.start(options, QStringLiteral("/VelWaitingPage")))
         co_return;
-    }
-
-    Navigator navigator;
-    navigator.push(QStringLiteral("/VelWaitingPage"));
-    VelShowDialog dialogs(navigator);
-    ChangeProviderServices services;
-    services.http = std::make_shared<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
-    services.settings.baseUrl = sim.baseUrl().toString();
-    services.navigator = &navigator;
-    services.dialogs = &dialogs;
-    services.customerId = [] { return 10; };
-    ChangeProvider state(services);
-
-    const HttpReply login = co_await state.core().accountClient().login(
-        QStringLiteral("bench@test.example"), QStringLiteral("Lueften#2026"), QStringLiteral("de"));
-    User user;
-    user.token = interpretLoginReply(login);
-    state.core().signIn(user);
+    ChangeProvider &state = *setup.state;
+    co_await setup.signIn();
 
     QElapsedTimer timer;
     timer.start();
