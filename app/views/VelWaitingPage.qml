@@ -22,5 +22,8 @@ VelPage {
     }
 
     // Signs in with what the sign-in page handed over, or silently at start-up.
-    Component.onCompleted: ChangeProvider.account.waitingPageOpened()
+    Component.onCompleted: {
+        console.debug("handleNavigation");
+        ChangeProvider.account.waitingPageOpened();
+    }
 }

@@ -20,11 +20,13 @@ private slots:
         QString error;
         QVERIFY2(sim.start(options, &error), qPrintable(error));
 
+        // The waiting page is the first page: it starts the sign-in and says so.
+        QTest::ignoreMessage(QtDebugMsg, "handleNavigation");
         uitest::AppWindow window({QStringLiteral("--base-url"), sim.baseUrl().toString()});
         QVERIFY(window.app().started());
-        QCOMPARE(window.navigator().routes().first(), QStringLiteral("/VelWaitingPage"));
-        QTest::qWait(300);
-        window.saveScreen(QStringLiteral("startup_waiting"));
+        window.saveScreen(QStringLiteral("startup_first_frame"));
+        // Nobody is remembered: the entry page takes over.
+        QVERIFY(window.waitForPage(QStringLiteral("/LoginRegisterPage")));
 
         // A message dialog over the page: neither a click outside nor the back action
         // closes it; its button does.
@@ -40,7 +42,7 @@ private slots:
         QTest::mouseClick(&window.window(), Qt::LeftButton, {}, QPoint(20, 20));
         QTest::keyClick(&window.window(), Qt::Key_Escape);
         QTest::qWait(100);
-        QCOMPARE(window.navigator().depth(), 2);
+        QCOMPARE(window.navigator().depth(), 2); // the entry page and the dialog
         QVERIFY(!pressed);
         QTest::keyClick(&window.window(), Qt::Key_Return);
         QTRY_VERIFY(pressed);
