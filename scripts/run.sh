@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, starts the cloud simulator on loopback and then
-# the app against it. Stop with Ctrl+C; the simulator is stopped with the app.
+# Installs what is needed, builds, starts the cloud simulator on loopback and then the
+# app against it. Stop with Ctrl+C (or close the window); the simulator stops with the app.
+# Without a display the app runs offscreen instead: it signs in to the demo account and
+# saves a picture of every page it reaches (folder: $VEL_TOUR_DIR, default build/tour).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 BUILD_DIR=${VEL_BUILD_DIR:-build}
 SIM_PORT=${VEL_SIM_PORT:-8480}
+LAN_PORT=${VEL_SIM_LAN_PORT:-8081}
 
-"$BUILD_DIR/sim/velcloud-sim" --host 127.0.0.1 --port "$SIM_PORT" --scenario sim/scenarios/demo.json &
+"$BUILD_DIR/sim/velcloud-sim" --host 127.0.0.1 --port "$SIM_PORT" --lan-http-port "$LAN_PORT" \
+  --scenario sim/scenarios/demo.json &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT
-sleep 1
+for _ in $(seq 50); do
+  (exec 3<>"/dev/tcp/127.0.0.1/$SIM_PORT") 2>/dev/null && break
+  sleep 0.1
+done
 
-APP="$BUILD_DIR/host/vel_ventaro_v2"
-# The host loads the app's QML module from data/Vel beside itself.
-if [ -x "$APP" ] && [ -f "$BUILD_DIR/host/data/Vel/qmldir" ]; then
-  export VEL_BASE_URL="http://127.0.0.1:$SIM_PORT"
-  export VEL_DOCUMENT_HOST="127.0.0.1:$SIM_PORT"
-  export VEL_DISCOVERY_BROADCAST=127.255.255.255
-  export VEL_LAN_HTTP_PORT=8081
-  "$APP" "$@"
-else
-  echo "The app window is not built yet; the simulator runs at http://127.0.0.1:$SIM_PORT (Ctrl+C stops it)."
-  echo "Demo account: demo@vel.example / Lueften#2026"
-  wait "$SIM_PID"
+APP_ARGS=(--base-url "http://127.0.0.1:$SIM_PORT" --document-host "127.0.0.1:$SIM_PORT"
+          --discovery-broadcast 127.255.255.255 --lan-http-port "$LAN_PORT")
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  TOUR_DIR=${VEL_TOUR_DIR:-$BUILD_DIR/tour}
+  echo "No display found: the app runs offscreen, signs in to the demo account"
+  echo "(demo@vel.example) and saves a picture of every page it reaches in $TOUR_DIR."
+  QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/vel_tour" --out "$TOUR_DIR" "${APP_ARGS[@]}" "$@"
+  exit $?
 fi
+
+echo "Demo account: demo@vel.example / Lueften#2026"
+"$BUILD_DIR/host/vel_ventaro_v2" "${APP_ARGS[@]}" "$@"
