@@ -59,5 +59,16 @@ Item {
         }
     }
 
+    // The start-up benchmark's marks: the first frame, and the first frame of a start page.
+    Connections {
+        target: root.Window.window
+        function onFrameSwapped() {
+            App.reportTiming("first-frame");
+            const top = App.started ? Navigator.top : null;
+            if (top && ["/HomePage", "/CurrentValuesPage", "/FindDevicesLocalNetworkPage"].includes(top.name))
+                App.reportTiming("start-page");
+        }
+    }
+
     Component.onCompleted: App.main(root.arguments)
 }

@@ -8,3 +8,9 @@ target_link_libraries(bench_local_store PRIVATE vel_controller)
 add_executable(bench_pairing ${CMAKE_CURRENT_LIST_DIR}/bench_pairing.cpp)
 target_include_directories(bench_pairing PRIVATE ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_SOURCE_DIR}/tests/integration)
 target_link_libraries(bench_pairing PRIVATE vel_all velcloud_sim_core Qt6::Test)
+# Start-up of the real host program offscreen: first frame, start page, memory, idle CPU.
+add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
+target_link_libraries(bench_startup PRIVATE vel_all velcloud_sim_core Qt6::Test)
+target_compile_definitions(bench_startup PRIVATE VEL_HOST_EXECUTABLE="$<TARGET_FILE:vel_ventaro_v2>"
+  VEL_TOUR_EXECUTABLE="$<TARGET_FILE:vel_tour>")
+add_dependencies(bench_startup vel_ventaro_v2 vel_tour vel_appplugin)

@@ -23,17 +23,16 @@ struct Tour {
     QString folder;
     int count = 0;
 
-    void shoot(const QString &name)
-    {
+    void shoot(const QString &name) {
         window.waitForPage(window.topPage(), 5000);
         QTest::qWait(250);
-        const QString path = QStringLiteral("%1/%2_%3.png").arg(folder).arg(++count, 2, 10, QLatin1Char('0')).arg(name);
+        const QString path =
+            QStringLiteral("%1/%2_%3.png").arg(folder).arg(++count, 2, 10, QLatin1Char('0')).arg(name);
         window.grab().save(path);
         std::printf("  %s\n", qPrintable(path));
     }
 
-    void open(const QString &route, const QVariant &argument = {})
-    {
+    void open(const QString &route, const QVariant &argument = {}) {
         window.navigator().push(route, argument);
         window.waitForPage(route);
         shoot(QString(route).remove(QLatin1Char('/')));
@@ -41,8 +40,7 @@ struct Tour {
         window.waitForPage(window.topPage());
     }
 
-    bool run(const QString &email, const QString &password)
-    {
+    bool run(const QString &email, const QString &password) {
         if (!window.waitForPage(QStringLiteral("/LoginRegisterPage"), 15000)) {
             std::fprintf(stderr, "vel_tour: the entry page did not open (is the simulator running?)\n");
             return false;
@@ -70,10 +68,10 @@ struct Tour {
             break;
         }
         core.setCurrentVentilationUnit(core.units().first());
-        for (const char *route : {"/CurrentValuesPage", "/SettingsPage", "/FilterMessagePage", "/DataNotUpToDatePage",
-                                  "/ContactInstallerPage", "/MyProfilPage", "/ChangeUserModePage",
-                                  "/ChangePasswordPage", "/FindDevicesLocalNetworkPage", "/InstructionPage",
-                                  "/VelImpressumPage"})
+        for (const char *route :
+             {"/CurrentValuesPage", "/SettingsPage", "/FilterMessagePage", "/DataNotUpToDatePage",
+              "/ContactInstallerPage", "/MyProfilPage", "/ChangeUserModePage", "/ChangePasswordPage",
+              "/FindDevicesLocalNetworkPage", "/InstructionPage", "/VelImpressumPage"})
             open(QString::fromLatin1(route));
         return true;
     }
@@ -81,19 +79,20 @@ struct Tour {
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("folder")});
+    parser.addOption(
+        {QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("folder")});
     parser.addOption({QStringLiteral("email"), QStringLiteral("Account."), QStringLiteral("email"),
                       QStringLiteral("demo@vel.example")});
     parser.addOption({QStringLiteral("password"), QStringLiteral("Password."), QStringLiteral("password"),
                       QStringLiteral("Lueften#2026")});
     parser.parse(app.arguments());
-    const QString folder = QDir(parser.value(QStringLiteral("out")).isEmpty() ? QStringLiteral("tour")
-                                                                              : parser.value(QStringLiteral("out")))
-                               .absolutePath();
+    const QString folder =
+        QDir(parser.value(QStringLiteral("out")).isEmpty() ? QStringLiteral("tour")
+                                                           : parser.value(QStringLiteral("out")))
+            .absolutePath();
     QDir().mkpath(folder);
 
     // Everything else goes to the app, as the host would pass it.

@@ -30,11 +30,14 @@ class AppWindow {
 public:
     explicit AppWindow(QStringList arguments, QSize size = QSize(1280, 720)) {
         // Everything the app stores (user store, key, settings, crash log) goes to a
-        // folder of this test.
-        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("VEL_CRASH_LOG", m_home.filePath(QStringLiteral("crash.log")).toUtf8());
-        arguments << QStringLiteral("--data-dir") << m_home.filePath(QStringLiteral("documents"));
+        // folder of this test, or of the caller ($VEL_TEST_HOME).
+        if (qEnvironmentVariableIsSet("VEL_TEST_HOME"))
+            m_homePath = qEnvironmentVariable("VEL_TEST_HOME");
+        const QDir home(m_homePath.isEmpty() ? m_home.path() : m_homePath);
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("VEL_CRASH_LOG", home.filePath(QStringLiteral("crash.log")).toUtf8());
+        arguments << QStringLiteral("--data-dir") << home.filePath(QStringLiteral("documents"));
         m_engine.addImportPath(QStringLiteral(VEL_QML_IMPORT_DIR));
         QQmlComponent component(&m_engine);
         component.setData("import Vel\nMyVelApp {}", QUrl());
@@ -180,6 +183,7 @@ private:
     }
 
     QTemporaryDir m_home;
+    QString m_homePath;
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_root;

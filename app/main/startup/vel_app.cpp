@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -31,6 +32,8 @@
 #include <QQmlEngine>
 #include <QSqlDatabase>
 #include <QTimer>
+
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcStartup, "vel.startup", QtInfoMsg)
 
@@ -84,11 +87,10 @@ bool VelApp::main(const QStringList &arguments) {
     try {
         // The settings come first: they decide where the local data lives.
         AppSettings::install(AppSettings::load(arguments));
-        if (QCoreApplication::organizationName().isEmpty())
-            QCoreApplication::setOrganizationName(QStringLiteral("Vel"));
-        if (QCoreApplication::applicationName().isEmpty() ||
-            QCoreApplication::applicationName() == QLatin1String("vel_ventaro_v2"))
-            QCoreApplication::setApplicationName(QStringLiteral("vel-ventaro"));
+        // The app's own data (key, settings, crash log) lives under one name, whichever
+        // program hosts it.
+        QCoreApplication::setOrganizationName(QStringLiteral("Vel"));
+        QCoreApplication::setApplicationName(QStringLiteral("vel-ventaro"));
 
         // The local user store runs on SQLite.
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
@@ -201,6 +203,17 @@ QString VelApp::text(const QString &key) const {
 QObject *VelApp::openDialog(const QString &kind, const QVariant &argument) {
     return m_navigator->pushDialog(kind, new PageDialog(argument),
                                    {.barrierDismissible = false, .backAllowed = false});
+}
+
+void VelApp::reportTiming(const QString &event) {
+    static const bool enabled = qEnvironmentVariableIsSet("VEL_TIMING");
+    if (!enabled || m_reportedTimings.contains(event))
+        return;
+    m_reportedTimings << event;
+    QElapsedTimer now;
+    now.start();
+    std::printf("vel-timing %s %lld\n", qPrintable(event), static_cast<long long>(now.msecsSinceReference()));
+    std::fflush(stdout);
 }
 
 void VelApp::openExternalLink(const QString &url, const QString &failureText) {

@@ -67,6 +67,9 @@ public:
     // Opens a dialog of a page (the file widgets/<kind>.qml) as an entry of the page stack:
     // neither a click outside nor the back action closes it; its own buttons do.
     Q_INVOKABLE QObject *openDialog(const QString &kind, const QVariant &argument = {});
+    // With VEL_TIMING set, writes "vel-timing <event> <ms>" once per event to stdout (the
+    // monotonic clock's milliseconds, comparable across processes) for the start-up benchmark.
+    Q_INVOKABLE void reportTiming(const QString &event);
     // Opens an external link; a failure is shown in a dialog.
     Q_INVOKABLE void openExternalLink(const QString &url, const QString &failureText = {});
 
@@ -84,6 +87,7 @@ private:
 
     bool m_started = false;
     int m_activations = 0;
+    QStringList m_reportedTimings;
     QString m_startupError;
     QString m_localeName;
     std::shared_ptr<HttpClient> m_http;
