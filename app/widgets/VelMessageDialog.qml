@@ -22,13 +22,16 @@ VelDialogFrame {
         delegate: Label {
             required property var modelData
             required property int index
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
             text: modelData.text
             font.pixelSize: VelTheme.dialogTextSize
             font.underline: true
             color: VelTheme.darkBlue
             MouseArea {
-                anchors.fill: parent
+                anchors.centerIn: parent
+                width: parent.contentWidth
+                height: parent.contentHeight
                 cursorShape: Qt.PointingHandCursor
                 onClicked: dialog.model.activateLink(index)
             }

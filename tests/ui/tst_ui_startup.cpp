@@ -2,7 +2,9 @@
 
 #include "app_window.h"
 
+#include "main/branding.h"
 #include "simulator.h"
+#include "ui/vel_info_dialogs.h"
 
 #include <QApplication>
 
@@ -48,6 +50,15 @@ private slots:
         QTRY_VERIFY(pressed);
         QTRY_COMPARE(window.navigator().depth(), 1);
         QTRY_VERIFY(window.visibleTexts().filter(QStringLiteral("Anfrage war nicht")).isEmpty());
+
+        // The firmware dialog shows the branding's service contact as links.
+        VelFirmwareUpdateIsNecessary::show(window.dialogs(), getCorrectServiceTelephone(),
+                                           getCorrectServiceEmail());
+        QTRY_VERIFY(window.visibleTexts().contains(QStringLiteral("Firmware Update notwendig")));
+        QVERIFY(window.visibleTexts().contains(getCorrectServiceTelephone()));
+        window.saveScreen(QStringLiteral("dialog_firmware_update"));
+        window.dialogs().topDialog()->press(0);
+        QTRY_COMPARE(window.navigator().depth(), 1);
     }
 };
 

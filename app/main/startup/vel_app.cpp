@@ -28,10 +28,12 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QSqlDatabase>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -103,6 +105,15 @@ bool VelApp::main(const QStringList &arguments) {
         const Locale locale = resolveAppLocale(Locale::fromQLocale(QLocale::system()));
         S::load(locale);
         m_localeName = localeNameOf(locale);
+        // The toolkit's own texts (context menus of text fields and the like) in that language.
+        for (const char *catalogue : {"qtbase", "qtdeclarative"}) {
+            auto *translator = new QTranslator(this);
+            if (translator->load(QLocale(locale.languageCode), QString::fromLatin1(catalogue),
+                                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                QCoreApplication::installTranslator(translator);
+            else
+                delete translator;
+        }
         registerFont();
 
         static DesktopUrlLauncher desktopLauncher;
