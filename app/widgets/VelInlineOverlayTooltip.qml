@@ -28,6 +28,13 @@ Item {
     signal tapped()
     signal longPress(var guid, int productId, var featureWord)
 
+    // The keyboard: Enter opens, Space or the menu key acts as a long press.
+    activeFocusOnTab: true
+    Keys.onReturnPressed: tapped()
+    Keys.onEnterPressed: tapped()
+    Keys.onSpacePressed: handleLongPress()
+    Keys.onMenuPressed: handleLongPress()
+
     implicitHeight: holder.childrenRect.height
     implicitWidth: holder.childrenRect.width
 

@@ -46,8 +46,8 @@ VelInlineOverlayTooltip {
         height: card.height
         radius: VelTheme.cardRadius
         clip: true
-        border.width: card.isSelected ? 1.0 : 0.8
-        border.color: card.isSelected ? VelTheme.lightBlue : VelTheme.grey
+        border.width: card.activeFocus ? 2 : card.isSelected ? 1.0 : 0.8
+        border.color: card.activeFocus ? VelTheme.darkBlue : card.isSelected ? VelTheme.lightBlue : VelTheme.grey
         // The strip at the left edge (6 pixels), fading into the card's shading.
         gradient: Gradient {
             orientation: Gradient.Horizontal

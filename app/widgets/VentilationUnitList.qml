@@ -157,6 +157,7 @@ ListView {
                 onLongPress: (guid, productId, featureWord) =>
                     ChangeProvider.units.onPressLongVentilationUnitsIndexForModification(guid, productId, featureWord)
                 onOpened: list.home.openUnit(row.guid)
+                onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(row.index, ListView.Contain)
             }
         }
         Component {

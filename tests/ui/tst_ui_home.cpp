@@ -8,6 +8,8 @@
 #include "change_notifier/home_list_model.h"
 
 #include <QApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QRegularExpression>
 
 using namespace uitest;
@@ -161,9 +163,14 @@ private slots:
             QVERIFY2(name.contains(QStringLiteral("zimmer"), Qt::CaseInsensitive), qPrintable(name));
         w.saveScreen(QStringLiteral("home_search"));
 
-        // Reload: the list from the cloud again, the search text cleared.
+        // Reload: the list from the cloud again (the loading text meanwhile), the search
+        // text cleared.
+        m_sim.setLatencyMs(300);
         click(w, findVisible(w, QStringLiteral("reloadButton")));
-        QTRY_VERIFY(!w.state().isLoading());
+        QTRY_VERIFY(showsText(w, QStringLiteral("Geräte werden neu geladen...")));
+        w.saveScreen(QStringLiteral("home_reloading"));
+        m_sim.setLatencyMs(0);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.state().isLoading(), 15000);
         QTRY_COMPARE(listedNames(w).size(), 8);
         QCOMPARE(findVisible(w, QStringLiteral("searchField"))->property("text").toString(), QString());
     }
@@ -182,6 +189,68 @@ private slots:
         waitFor(w.dialogs().pressButton(0));
         QTRY_VERIFY(!showsText(w, QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?")));
         QCOMPARE(w.state().core().units().size(), 8);
+    }
+
+    // Without a mouse: Tab reaches the cards, Space selects, Enter opens.
+    void keyboard() {
+        openHome();
+        AppWindow &w = window();
+        click(w, findVisible(w, QStringLiteral("searchField")));
+        for (int i = 0;
+             i < 8 && !w.window().activeFocusItem()->objectName().startsWith(QLatin1String("card_")); ++i)
+            QTest::keyClick(&w.window(), Qt::Key_Tab);
+        QCOMPARE(w.window().activeFocusItem()->objectName(), QStringLiteral("card_10101"));
+        QTest::keyClick(&w.window(), Qt::Key_Space);
+        QCOMPARE(selection(w), QList<qint64>{10101});
+        QTest::qWait(100);
+        w.saveScreen(QStringLiteral("home_keyboard_focus"));
+        QTest::keyClick(&w.window(), Qt::Key_Return);
+        QTRY_COMPARE(w.navigator().routes().last(), QStringLiteral("/CurrentValuesPage"));
+        QVERIFY(selection(w).isEmpty());
+    }
+
+    // A warning symbol explains itself in a red tooltip when the mouse rests on it.
+    void warningTooltip() {
+        openHome();
+        AppWindow &w = window();
+        QQuickItem *card = findVisible(w, QStringLiteral("card_10106"));
+        QList<QQuickItem *> icons;
+        collectNamed(card, QStringLiteral("warningOffline"), icons);
+        QCOMPARE(icons.size(), 1);
+        QTest::mouseMove(&w.window(), centreOf(icons.first()));
+        QTRY_VERIFY(showsText(w, QStringLiteral("Daten sind nicht aktuell.")));
+        QTest::qWait(400); // the tooltip fades in
+        w.saveScreen(QStringLiteral("home_warning_tooltip"));
+        // A tap on it does not open the unit.
+        click(w, icons.first());
+        QTest::qWait(200);
+        QCOMPARE(w.navigator().routes().last(), QStringLiteral("/HomePage"));
+        QTest::mouseMove(&w.window(), QPoint(20, 700));
+    }
+
+    // The two hint boxes as other pages show them (the multi-selection hint appears for an
+    // account's first sign-in on this machine); the close button asks to close.
+    void hintBoxes() {
+        AppWindow &w = window();
+        w.navigator().pushAndRemoveAll(QStringLiteral("/HomePage"));
+        QQmlComponent component(qmlEngine(&w.root()));
+        component.setData(
+            "import QtQuick\nimport Vel\nRectangle {\n color: \"white\"; anchors.fill: parent\n"
+            " property int closed: 0\n"
+            " Column { anchors.centerIn: parent; width: 640; spacing: 24\n"
+            "  VelDescInfoTooltip { width: parent.width; onCloseRequested: parent.parent.closed++ }\n"
+            "  VelInfoForChangeMultipleDevices { width: parent.width } } }",
+            QUrl());
+        std::unique_ptr<QQuickItem> boxes(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(boxes, qPrintable(component.errorString()));
+        boxes->setParentItem(w.window().contentItem());
+        boxes->setZ(100);
+        QTRY_VERIFY(showsText(w, QStringLiteral("Mehrfachauswahl")));
+        QVERIFY(showsText(
+            w, QStringLiteral("Die angezeigten Werte beziehen sich auf das zuerst ausgewählte Gerät.")));
+        w.saveScreen(QStringLiteral("hint_boxes"));
+        click(w, findVisible(w, QStringLiteral("closeMultiSelectionHint")));
+        QCOMPARE(boxes->property("closed").toInt(), 1);
     }
 
     void wideWindow() {
