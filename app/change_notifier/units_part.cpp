@@ -170,6 +170,8 @@ QCoro::Task<> UnitsPart::reloadVentilationUnits() {
     m_core.setStatusIsLoading(QStringLiteral("Geräte werden neu geladen..."));
     co_await getAllVentilationUnitsPairedWithCurrentUser();
     m_searchText.clear();
+    // The list shows all units again: the error filter's button must not stay on.
+    m_errorFilterActive = false;
 }
 
 void UnitsPart::startReloadVentilationUnits() {

@@ -206,6 +206,27 @@ private slots:
         QVERIFY(!f.dialogs.topDialog());
     }
 
+    // The reload lists all units again: the search text and the error filter end with it.
+    void reloadEndsSearchAndErrorFilter() {
+        SimFixture f;
+        f.signIn(QStringLiteral("multi@test.example"));
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        f.units().filterVentilationUnitsErrorState();
+        QCOMPARE(f.displayedNames(), QStringList{"Anbau"});
+        f.units().filterList(QStringLiteral("an"));
+        f.units().filterVentilationUnitsErrorState();
+        f.units().filterVentilationUnitsErrorState();
+        QVERIFY(f.units().errorFilterActive());
+
+        f.units().startReloadVentilationUnits();
+        QVERIFY(f.core().isLoading());
+        QCOMPARE(f.core().loadingText(), QStringLiteral("Geräte werden neu geladen..."));
+        QTRY_VERIFY(!f.core().isLoading());
+        QCOMPARE(f.displayedNames(), (QStringList{"Bad", "Anbau", "Küche"}));
+        QCOMPARE(f.units().searchText(), QString());
+        QVERIFY(!f.units().errorFilterActive());
+    }
+
     // --- current values page ----------------------------------------------------------------------
 
     // A refresh with the same rows updates values in place; a different row set resets.
