@@ -83,6 +83,8 @@ QVariant HomeListModel::data(const QModelIndex &index, int role) const {
         return m_units.getTooltipMessageText(guid);
     case DeviceErrorTextRole:
         return unit.deviceError ? unit.deviceError->shortDescription.value_or(QString()) : QString();
+    case HasDeviceErrorRole:
+        return unit.deviceError.has_value();
     case FilterMessageDueRole:
         return unit.filterMessage && unit.filterMessage->numberValue() == 1.0;
     case OperationModeTextRole:
@@ -119,5 +121,6 @@ QHash<int, QByteArray> HomeListModel::roleNames() const {
         {VentilationLevelTextRole, "ventilationLevelText"},
         {RemainingTermFilterTextRole, "remainingTermFilterText"},
         {ImagePathRole, "imagePath"},
+        {HasDeviceErrorRole, "hasDeviceError"},
     };
 }

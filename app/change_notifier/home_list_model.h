@@ -32,6 +32,7 @@ public:
         VentilationLevelTextRole,
         RemainingTermFilterTextRole,
         ImagePathRole,
+        HasDeviceErrorRole,
     };
 
     HomeListModel(StateCore &core, UnitsPart &units, QObject *parent = nullptr);

@@ -11,6 +11,8 @@
 #include "model/snapshot_mapping.h"
 #include "platform/app_settings.h"
 #include "platform/await_all.h"
+#include "platform/task_guard.h"
+#include "ui/navigator.h"
 
 #include <nlohmann/json.hpp>
 
@@ -84,10 +86,7 @@ void UnitsPart::resetForNewSession() {
     m_searchText.clear();
     m_sortAscending = false;
     m_errorFilterActive = false;
-    m_unitsForModification.clear();
-    m_selectedProductId = 0;
-    m_selectedFeatureWord = 0;
-    m_allOfTypeSelected = false;
+    forgetSelection();
 }
 
 // --- loading ------------------------------------------------------------------------------
@@ -171,6 +170,13 @@ QCoro::Task<> UnitsPart::reloadVentilationUnits() {
     m_core.setStatusIsLoading(QStringLiteral("Geräte werden neu geladen..."));
     co_await getAllVentilationUnitsPairedWithCurrentUser();
     m_searchText.clear();
+    // The list shows all units again: the error filter's button must not stay on.
+    m_errorFilterActive = false;
+}
+
+void UnitsPart::startReloadVentilationUnits() {
+    startGuarded(m_core.internetRequestLoading([this]() { return reloadVentilationUnits(); }),
+                 "reload of the unit list");
 }
 
 QCoro::Task<QString> UnitsPart::getJsonFromChunkedParameterHttpResponse(std::unique_ptr<HttpStream> reply) {
@@ -240,12 +246,31 @@ void UnitsPart::onPressLongVentilationUnitsIndexForModification(qint64 guid, int
     m_core.notifyListeners();
 }
 
-void UnitsPart::clearUnitsForModification() {
+void UnitsPart::forgetSelection() {
     m_unitsForModification.clear();
     m_selectedProductId = 0;
     m_selectedFeatureWord = 0;
     m_allOfTypeSelected = false;
+}
+
+void UnitsPart::clearUnitsForModification() {
+    forgetSelection();
     m_core.notifyListeners();
+}
+
+void UnitsPart::setAllOfTypeSelected(bool selected) {
+    m_allOfTypeSelected = selected;
+    m_core.notifyListeners();
+}
+
+bool UnitsPart::openVentilationUnit(qint64 guid, const QString &route) {
+    const UnitPtr unit = m_core.unitByGuid(guid);
+    if (!unit)
+        return false;
+    forgetSelection();
+    m_core.setCurrentVentilationUnit(unit); // notifies
+    m_core.navigator().push(route);
+    return true;
 }
 
 QString UnitsPart::getTooltipMessageText(qint64 guid) const {

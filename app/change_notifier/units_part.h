@@ -50,6 +50,8 @@ public:
     QCoro::Task<UnitPtr> createVentilationUnit(nlohmann::json snapshot);
     // The home page's reload: loading text, the list, and the search text cleared.
     QCoro::Task<> reloadVentilationUnits();
+    // Starts the reload as a user action (failures in a dialog, status ready afterwards).
+    Q_INVOKABLE void startReloadVentilationUnits();
     // Reads the streamed reply of a unit on the LAN and gives its JSON text, removing a
     // chunk-length line in front of it; the stream is closed as soon as the JSON is
     // complete (units keep the connection open after it).
@@ -78,6 +80,12 @@ public:
     Q_INVOKABLE QString getTooltipMessageText(qint64 guid) const;
     // Empties the multi-selection.
     Q_INVOKABLE void clearUnitsForModification();
+    void setAllOfTypeSelected(bool selected);
+    // Opens one unit's page (its values, its installer contact): the unit becomes the
+    // current unit and a leftover multi-selection is cleared first, so that no later edit
+    // goes to other units. Every path that opens a single unit goes through here. False
+    // (and nothing opened) for a guid the user does not have.
+    Q_INVOKABLE bool openVentilationUnit(qint64 guid, const QString &route);
 
     // --- texts and links of the current unit ---------------------------------------------------
     Q_INVOKABLE QString getOperationModeTooltipText() const;
@@ -92,6 +100,7 @@ signals:
 
 private:
     void resetForNewSession();
+    void forgetSelection();
     // createVentilationUnit with the token the snapshot was read with: a unit that
     // finishes loading after a sign-out never asks with another user's token.
     QCoro::Task<UnitPtr> buildUnit(nlohmann::json snapshot, QString accessToken);

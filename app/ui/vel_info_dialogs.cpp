@@ -77,3 +77,18 @@ QCoro::Task<> VelFirmwareUpdateIsNecessary::show(VelShowDialog &dialogs, QString
                            {{phone, phoneUrl, linkTo(phoneUrl, phoneFailureMessage())},
                             {email, emailUrl, linkTo(emailUrl, mailFailureMessage())}});
 }
+
+QString VelTimeProgramLoadError::title() {
+    return QStringLiteral("Fehler beim Laden des Zeitprogramms");
+}
+
+QString VelTimeProgramLoadError::hint() {
+    return QStringLiteral(
+        "Möglicherweise kann der Fehler behoben, werden wenn das Lüftungsgerät für kurze Zeit "
+        "stromlos gemacht wird.");
+}
+
+QCoro::Task<> VelTimeProgramLoadError::show(VelShowDialog &dialogs, QString text) {
+    const QString body = text.trimmed().isEmpty() ? hint() : text + QStringLiteral("\n\n") + hint();
+    return showClosingOnOk(dialogs, kind(), title(), body, {});
+}

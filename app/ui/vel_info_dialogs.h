@@ -27,3 +27,14 @@ public:
     static QString mailFailureMessage();
     static QCoro::Task<> show(VelShowDialog &dialogs, QString phone, QString email);
 };
+
+// Shown instead of the time switch pages when a unit's time program could not be loaded:
+// the failure text (left out when empty) and a hint, one button "Ok", which closes it. A
+// tap outside does not close it. Completes when the dialog has been closed.
+class VelTimeProgramLoadError {
+public:
+    static QString kind() { return QStringLiteral("VelTimeProgramLoadError"); }
+    static QString title();
+    static QString hint();
+    static QCoro::Task<> show(VelShowDialog &dialogs, QString text);
+};

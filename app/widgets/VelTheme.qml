@@ -15,6 +15,15 @@ QtObject {
     readonly property color selection: Qt.rgba(14 / 255, 65 / 255, 148 / 255, 0.3)
     readonly property color overlay: "#AA333333"
     readonly property color scrim: "#66000000"
+    // Shadings of the unit cards (normal, selected, not matching a running selection).
+    readonly property color cardShadeLight: "#F7F8FA"
+    readonly property color cardSelectedShade: "#DDF1FB"
+    readonly property color cardSelectedShadeLight: "#F3FAFE"
+    readonly property color cardMutedStrip: "#A9AEB4"
+    readonly property color cardMutedShade: "#E9EAEC"
+    readonly property color cardMutedText: "#8A8F96"
+    // The dark box of the field tooltips.
+    readonly property color tooltipBlue: "#0E4194"
 
     readonly property int appBarHeight: 56
     readonly property int spacing: 8

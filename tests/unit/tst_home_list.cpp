@@ -2,6 +2,7 @@
 // list model) and the texts and links of the open unit, on units built here.
 
 #include "state_fixture.h"
+#include "unit_builder.h"
 
 #include "change_notifier/home_list_model.h"
 #include "exceptions/exceptions.h"
@@ -14,26 +15,6 @@
 using namespace statetest;
 
 namespace {
-
-Variable textVariable(const QString &text) {
-    return Variable(text, Parameter{1, 0});
-}
-Variable intVariable(qint64 value) {
-    return Variable(value, Parameter{2, 0});
-}
-
-UnitPtr unit(qint64 guid, const QString &name, int productId = 14675, qint64 featureWord = 141) {
-    UnitPtr u =
-        makeVentilationUnit(productId == 14677 ? VentilationUnitKind::Vel30 : VentilationUnitKind::Vel50);
-    u->guid = guid;
-    u->productId = productId;
-    u->softwareVersion = QStringLiteral("V1.35");
-    u->nameLueftung = textVariable(name);
-    u->featureWord = intVariable(featureWord);
-    u->filterMessage = intVariable(0);
-    u->isSupported = true;
-    return u;
-}
 
 // A signed-in user whose units the home page shows as the user's own list.
 struct Fixture : StateFixture {

@@ -1,0 +1,128 @@
+#include "unit_status_presenter.h"
+
+#include "change_notifier/change_provider.h"
+#include "change_notifier/pairing_part.h"
+#include "change_notifier/state_core.h"
+#include "change_notifier/units_part.h"
+#include "exceptions/exceptions.h"
+#include "generated/intl/l10n.h"
+#include "main/routes.h"
+#include "ui/navigator.h"
+#include "ui/vel_show_dialog.h"
+#include "unit_page_texts.h"
+
+#include <QPointer>
+
+namespace {
+
+template <class Pairing>
+concept CanUnPair = requires(Pairing &pairing, qint64 guid) {
+    pairing.unPairDevice(guid);
+};
+
+// Removes the pairing through the pairing part once it offers unPairDevice(guid).
+template <class Pairing> QCoro::Task<> unPairThrough(Pairing &pairing, qint64 guid) {
+    if constexpr (CanUnPair<Pairing>) {
+        co_await pairing.unPairDevice(guid);
+    } else {
+        // TODO(lead): the pairing part has no unPairDevice(guid) yet; once it has, this
+        // branch is no longer compiled and the pairing is removed above.
+        throw CustomException(
+            QStringLiteral("Das Gerät kann mit dieser Version der App noch nicht entfernt werden."));
+    }
+    co_return;
+}
+
+UnitStatusPresenter::UnPairStep defaultUnPairStep() {
+    return [](ChangeProvider &provider, qint64 guid) { return unPairThrough(*provider.pairing(), guid); };
+}
+
+UnitStatusPresenter::UnPairStep &unPairStep() {
+    static UnitStatusPresenter::UnPairStep step = defaultUnPairStep();
+    return step;
+}
+
+QCoro::Task<> removeUnit(ChangeProvider *provider, qint64 guid) {
+    StateCore &core = provider->core();
+    co_await core.internetRequestLoading([provider, guid]() -> QCoro::Task<> {
+        StateCore &core = provider->core();
+        core.setStatusIsLoading(UnitStatusPresenter::unPairingText());
+        co_await unPairStep()(*provider, guid);
+        core.navigator().pushAndRemoveAll(provider->units()->getCorrectStartPage());
+    });
+}
+
+} // namespace
+
+UnitStatusPresenter::UnitStatusPresenter(QObject *parent)
+    : StatePresenter(parent) {
+    follow();
+}
+
+UnitStatusPresenter::UnPairStep UnitStatusPresenter::setUnPairStep(UnPairStep step) {
+    UnPairStep previous = unPairStep();
+    unPairStep() = step ? std::move(step) : defaultUnPairStep();
+    return previous;
+}
+
+void UnitStatusPresenter::setGuid(qint64 guid) {
+    if (m_guid == guid)
+        return;
+    m_guid = guid;
+    emit guidChanged();
+    stateChanged();
+}
+
+QString UnitStatusPresenter::linkText() const {
+    return unitpages::serviceContactLinkText();
+}
+
+void UnitStatusPresenter::stateChanged() {
+    const StateCore::UnitPtr unit = m_guid ? core().unitByGuid(*m_guid) : core().currentVentilationUnit();
+    m_hasUnit = unit != nullptr;
+    m_shownGuid = unit ? unit->guid : std::nullopt;
+    m_hasName = unit && unit->nameLueftung;
+    m_name = m_hasName ? unit->nameLueftung->toText() : QString();
+    m_identificationLines = unit ? unitpages::updateNecessaryIdentificationLines(*unit) : QStringList();
+    m_message = unit ? unitpages::updateNecessaryMessage(*unit) : QString();
+    m_lastUpdateLine =
+        unit ? S::of().lastTimeUpdated() + QLatin1Char(' ') + unitpages::lastUpdateTime(unit->timeStamp)
+             : QString();
+    m_canDelete = unit && unit->guid.value_or(0) != 0;
+    m_banners.clear();
+    if (unit) {
+        const bool selectionRunning = !units().unitsForModification().isEmpty();
+        for (const unitpages::StatusBanner &banner : unitpages::statusBanners(*unit, selectionRunning))
+            m_banners.append(QVariantMap{{QStringLiteral("kind"), banner.kind},
+                                         {QStringLiteral("text"), banner.text},
+                                         {QStringLiteral("route"), banner.route}});
+    }
+    emit changed();
+}
+
+void UnitStatusPresenter::openContactInstaller() {
+    if (m_shownGuid)
+        units().openVentilationUnit(*m_shownGuid, QString::fromLatin1(routes::contactInstallerPage));
+}
+
+void UnitStatusPresenter::askToDelete() {
+    if (!m_canDelete || !m_shownGuid)
+        return;
+    const qint64 guid = *m_shownGuid;
+    QPointer<ChangeProvider> provider = this->provider();
+    QPointer<Navigator> navigator = &core().navigator();
+    core().dialogs().showCustomOkCancelDialog(
+        deleteTitle(), deleteQuestion(),
+        [provider, navigator, guid]() -> QCoro::Task<> {
+            if (navigator)
+                navigator->pop();
+            if (!provider)
+                co_return;
+            provider->core().setCurrentVentilationUnit(provider->core().unitByGuid(guid));
+            co_await removeUnit(provider, guid);
+        },
+        [navigator] {
+            if (navigator)
+                navigator->pop();
+        });
+}

@@ -1,0 +1,225 @@
+// The current values page in the real app against the simulator's demo world: a unit of
+// each type for a standard and an expert user, the 1000-pixel rule for the fan gauges,
+// the banners opening their pages, the refresh period with F5 and the page closing, the
+// time program rows and a unit that needs a firmware update; pictures of each.
+
+#include "unit_pages_ui.h"
+
+#include "change_notifier/programs_part.h"
+#include "current_values_presenter.h"
+
+#include <QApplication>
+#include <QPointer>
+
+using namespace uitest;
+
+namespace {
+
+int snapshotsOf(const velsim::Simulator &sim, int guid) {
+    int count = 0;
+    for (const velsim::RecordedRequest &request : sim.requests()) {
+        if (request.path == "/api/Snapshot/" + QByteArray::number(guid))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+class TestUiCurrentValues : public QObject {
+    Q_OBJECT
+
+    DemoApp m_app;
+    velsim::Simulator &m_sim = m_app.sim;
+
+    AppWindow &window() { return *m_app.window; }
+
+    // Opens the unit's page from the home page, as a card tap does.
+    CurrentValuesPresenter *open(int guid, int mode, QSize size = QSize(1280, 720)) {
+        AppWindow &w = window();
+        w.window().resize(size);
+        signIn(w, QStringLiteral("demo@vel.example"), mode, QStringLiteral("/HomePage"));
+        w.state().units()->openVentilationUnit(guid, QStringLiteral("/CurrentValuesPage"));
+        CurrentValuesPresenter *values = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            values = newestOwned<CurrentValuesPresenter>(w);
+            return values && (findVisible(w, QStringLiteral("lastUpdateRow")) ||
+                              findVisible(w, QStringLiteral("updateNecessaryMessage")));
+        });
+        if (!shown)
+            qWarning("the current values page did not show its rows");
+        QTest::qWait(1300); // the gauges' animations and the pictures
+        return values;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_app.start()); }
+    void cleanupTestCase() { m_app.window.reset(); }
+
+    void unitOfEachType_data() {
+        QTest::addColumn<int>("guid");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList standard{"row_operationMode", "row_ventilationLevel", "row_remainingFilterLife"};
+        QTest::newRow("Vel50, standard") << 10101 << "vel50" << 0 << standard;
+        QTest::newRow("Vel50, expert")
+            << 10101 << "vel50" << 1 << QStringList{"row_operationMode", "row_ventilationLevel",
+                                                    "row_filterLife",    "row_remainingFilterLife",
+                                                    "row_bypass",        "row_timeProgram",
+                                                    "row_airDamper"};
+        QTest::newRow("Vel30, standard") << 10103 << "vel30" << 0 << standard;
+        QTest::newRow("Vel30, expert") << 10103 << "vel30" << 1
+                                       << QStringList{"row_operationMode", "row_ventilationLevel",
+                                                      "row_filterLife", "row_remainingFilterLife"};
+        QTest::newRow("Vel20, standard") << 10104 << "vel20" << 0 << standard;
+        QTest::newRow("Vel20, expert") << 10104 << "vel20" << 1
+                                       << QStringList{"row_operationMode", "row_ventilationLevel",
+                                                      "row_filterLife", "row_remainingFilterLife"};
+        QTest::newRow("VelOra, standard") << 10105 << "velora" << 0 << standard;
+        QTest::newRow("VelOra, expert")
+            << 10105 << "velora" << 1
+            << QStringList{"row_operationMode",       "row_ventilationLevel", "row_filterLife",
+                           "row_remainingFilterLife", "row_bypass",           "row_airDamper"};
+    }
+    void unitOfEachType() {
+        QFETCH(int, guid);
+        QFETCH(QString, type);
+        QFETCH(int, mode);
+        QFETCH(QStringList, rows);
+        AppWindow &w = window();
+        CurrentValuesPresenter *values = open(guid, mode);
+        QVERIFY(values);
+        QStringList shown;
+        for (const QString &row : QStringList{"row_operationMode", "row_ventilationLevel", "row_filterLife",
+                                              "row_remainingFilterLife", "row_bypass", "row_pauseRemaining",
+                                              "row_intensiveRemaining", "row_timeProgram", "row_airDamper"}) {
+            if (findVisible(w, row))
+                shown << row;
+        }
+        QCOMPARE(shown, rows);
+        QVERIFY(showsText(w, QStringLiteral("Betriebsart:")));
+        QVERIFY(showsText(w, QStringLiteral("Temperaturen:")));
+        QCOMPARE(findVisible(w, QStringLiteral("fanGauge_supplyAir")) != nullptr, mode == 1);
+        QCOMPARE(w.visibleTexts().filter(QStringLiteral(" rpm")).size(), mode == 1 ? 2 : 0);
+        // The title is the unit's name; the identity and the last update are shown.
+        QCOMPARE(values->title(), w.state().core().currentVentilationUnit()->nameLueftung->toText());
+        QVERIFY(showsTextContaining(w, QStringLiteral("Zuletzt aktualisiert am")));
+        // The chart: a column per measuring point, the value axis labelled in whole degrees.
+        QQuickItem *chart = findVisible(w, QStringLiteral("temperatureChart"));
+        QVERIFY(chart);
+        QCOMPARE(chart->property("labels").toStringList(), values->temperatureLabels());
+        QVariant axisLabels;
+        QVERIFY(QMetaObject::invokeMethod(chart, "axisLabels", Q_RETURN_ARG(QVariant, axisLabels)));
+        QStringList expectedLabels;
+        for (const QVariant &tick : values->axisTicks())
+            expectedLabels << tick.toMap().value(QStringLiteral("label")).toString();
+        QVERIFY(expectedLabels.contains(QStringLiteral("0°C")));
+        QCOMPARE(axisLabels.toStringList(), expectedLabels);
+        w.saveScreen(QStringLiteral("values_%1_%2_1280").arg(type, mode == 1 ? "expert" : "standard"));
+        if (mode == 1) {
+            w.window().resize(1920, 1080);
+            QTest::qWait(400);
+            w.saveScreen(QStringLiteral("values_%1_expert_1920").arg(type));
+        }
+    }
+
+    // Experts see the fan gauges in the gauge row of a window wider than 1000 pixels and
+    // in their own row under the chart otherwise, exactly 1000 included.
+    void fanGaugesByWindowWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("ownRow");
+        QTest::newRow("1280") << 1280 << false;
+        QTest::newRow("1000") << 1000 << true;
+        QTest::newRow("900") << 900 << true;
+    }
+    void fanGaugesByWindowWidth() {
+        QFETCH(int, width);
+        QFETCH(bool, ownRow);
+        AppWindow &w = window();
+        open(10101, 1, QSize(width, 720));
+        QQuickItem *fanRow = findNewest(w, QStringLiteral("fanRow"));
+        QVERIFY(fanRow);
+        QTRY_COMPARE(fanRow->isVisible(), ownRow);
+        QVERIFY(findVisible(w, QStringLiteral("fanGauge_supplyAir")));
+        if (width == 900) {
+            QQuickItem *scroller = findNewest(w, QStringLiteral("currentValuesScroller"));
+            scroller->setProperty("contentY", 560);
+            QTest::qWait(1000);
+            w.saveScreen(QStringLiteral("values_vel50_expert_900_scrolled"));
+        }
+    }
+
+    void bannersOpenTheirPages_data() {
+        QTest::addColumn<int>("guid");
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("filter message") << 10104 << "banner_filterMessage"
+                                        << "/FilterMessagePage";
+        QTest::newRow("device error") << 10105 << "banner_deviceError"
+                                      << "/DeviceErrorPage";
+        QTest::newRow("data not up to date") << 10106 << "banner_dataNotUpToDate"
+                                             << "/DataNotUpToDatePage";
+    }
+    void bannersOpenTheirPages() {
+        QFETCH(int, guid);
+        QFETCH(QString, banner);
+        QFETCH(QString, route);
+        AppWindow &w = window();
+        open(guid, 0);
+        QQuickItem *item = findVisible(w, banner);
+        QVERIFY(item);
+        w.saveScreen(QStringLiteral("values_%1").arg(banner));
+        click(w, item);
+        QTRY_COMPARE(w.navigator().routes().last(), route);
+    }
+
+    // The period is the unit's update rate rounded (2.5 minutes: 3); F5 reloads at once;
+    // closing the page ends the refresh.
+    void refreshPeriodF5AndClosing() {
+        AppWindow &w = window();
+        QPointer<CurrentValuesPresenter> values = open(10108, 0);
+        QVERIFY(values);
+        QCOMPARE(values->refreshPeriodMinutes(), 3);
+        QVERIFY(values->refreshRunning());
+
+        m_sim.clearRequests();
+        QTest::keyClick(&w.window(), Qt::Key_F5);
+        QTRY_COMPARE(snapshotsOf(m_sim, 10108), 1);
+        QTRY_VERIFY(!w.state().isLoading());
+        // The last-update row does the same.
+        scrollIntoView(findVisible(w, QStringLiteral("currentValuesScroller")),
+                       findVisible(w, QStringLiteral("lastUpdateRow")));
+        click(w, findVisible(w, QStringLiteral("lastUpdateRow")));
+        QTRY_COMPARE(snapshotsOf(m_sim, 10108), 2);
+
+        w.navigator().maybePop();
+        QTRY_VERIFY(values.isNull());
+    }
+
+    void timeProgramRowOpensTheWeekdayPageForDisplay() {
+        AppWindow &w = window();
+        open(10101, 1);
+        click(w, findVisible(w, QStringLiteral("row_timeProgram")));
+        QTRY_COMPARE(w.navigator().routes().last(), QStringLiteral("TimeSwitchWeekdayPage"));
+        QCOMPARE(w.navigator().top()->argument().toMap().value(QStringLiteral("editable")), QVariant(false));
+        QCOMPARE(w.state().programs()->isVentilationTimeProgram(), std::optional<bool>(true));
+    }
+
+    void unitNeedingAFirmwareUpdate() {
+        AppWindow &w = window();
+        CurrentValuesPresenter *values = open(10102, 1);
+        QVERIFY(values->updateNecessary());
+        QVERIFY(showsTextContaining(
+            w, QStringLiteral("Es ist ein Firmware Update auf der Steuerung/Bedienteil")));
+        QVERIFY(showsText(w, QStringLiteral("Vel-RT / V1.26 / VRT10102")));
+        QVERIFY(!showsText(w, QStringLiteral("Betriebsart:")));
+        QQuickItem *settings = findVisible(w, QStringLiteral("settingsButton"));
+        QVERIFY(settings);
+        QVERIFY(settings->isEnabled()); // a Vel50 on V1.26 is read completely
+        w.saveScreen(QStringLiteral("values_update_necessary"));
+    }
+};
+
+QTEST_MAIN(TestUiCurrentValues)
+#include "tst_ui_current_values.moc"

@@ -1,0 +1,4 @@
+# The home and current values pages in the real app against the simulator's demo world.
+vel_add_ui_test(tst_ui_home SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ui_home.cpp ${CMAKE_CURRENT_LIST_DIR}/unit_pages_ui.h)
+vel_add_ui_test(tst_ui_current_values SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ui_current_values.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unit_pages_ui.h)
