@@ -86,6 +86,8 @@ QCoro::Task<> FirebaseNotificationHandler::handleClickNotifictionIOS(ChangeProvi
 
         const StateCore::UnitPtr unit = core.unitByGuid(guidOfDevice(data.value(deviceKey)));
         if (unit) {
+            // A single unit opens: a multi-selection left over must not redirect an edit.
+            units.clearUnitsForModification();
             core.setCurrentVentilationUnit(unit);
             Navigator &navigator = core.navigator();
             if (core.units().size() < 2) {

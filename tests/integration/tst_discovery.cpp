@@ -200,7 +200,7 @@ private slots:
         LanFixture f;
         f.discovery().setNetworkInfoSource(
             []() -> QCoro::Task<WifiNetworkInfo> { co_return WifiNetworkInfo{}; });
-        QSignalSpy status(f.provider.get(), &ChangeProvider::statusChanged);
+        QSignalSpy status(f.provider, &ChangeProvider::statusChanged);
         f.discovery().startSearch();
         QVERIFY(QTest::qWaitFor([&] { return f.dialogs.topDialog(); }, 3000));
         // The request wrapper reports it as a missing connection.

@@ -106,7 +106,7 @@ private slots:
         f.sim.clearRequests();
 
         QStringList loadingTexts;
-        connect(f.provider.get(), &ChangeProvider::statusChanged, [&] {
+        connect(f.provider, &ChangeProvider::statusChanged, [&] {
             if (f.core().isLoading() && !loadingTexts.contains(f.core().loadingText()))
                 loadingTexts << f.core().loadingText();
         });
@@ -260,7 +260,7 @@ private slots:
         LanFixture f;
         f.signIn(QStringLiteral("none@test.example"));
         QStringList loadingTexts;
-        connect(f.provider.get(), &ChangeProvider::statusChanged, [&] {
+        connect(f.provider, &ChangeProvider::statusChanged, [&] {
             if (f.core().isLoading())
                 loadingTexts << f.core().loadingText();
         });

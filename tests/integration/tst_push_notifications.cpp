@@ -80,7 +80,7 @@ private slots:
         f.signIn(account);
         f.navigator.pushAndRemoveAll(QStringLiteral("/SettingsPage"));
         QStringList loadingTexts;
-        connect(f.provider.get(), &ChangeProvider::statusChanged, [&] {
+        connect(f.provider, &ChangeProvider::statusChanged, [&] {
             if (f.core().isLoading())
                 loadingTexts << f.core().loadingText();
         });
@@ -117,9 +117,9 @@ private slots:
         if (signedIn)
             f.signIn(QStringLiteral("one@test.example"));
         f.sim.clearRequests();
-        QSignalSpy changes(f.provider.get(), &ChangeProvider::changed);
+        QSignalSpy changes(f.provider, &ChangeProvider::changed);
         QStringList loadingTexts;
-        connect(f.provider.get(), &ChangeProvider::statusChanged, [&] {
+        connect(f.provider, &ChangeProvider::statusChanged, [&] {
             if (f.core().isLoading())
                 loadingTexts << f.core().loadingText();
         });

@@ -35,7 +35,7 @@ UnitPtr shownUnit(qint64 guid, const QString &name, int productId = 14675, qint6
 struct Fixture : StateFixture {
     explicit Fixture(const UnitList &units) {
         signInWith(units);
-        ChangeProvider::setInstance(provider.get());
+        ChangeProvider::setInstance(provider);
     }
     ~Fixture() { ChangeProvider::setInstance(nullptr); }
     QList<qint64> selection() const { return units().unitsForModification(); }
@@ -320,7 +320,7 @@ private slots:
         f.signIn(QStringLiteral("one@test.example"));
         waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
         QVERIFY(f.core().currentVentilationUnit());
-        ChangeProvider::setInstance(f.provider.get());
+        ChangeProvider::setInstance(f.provider);
         const auto forget = qScopeGuard([] {
             ChangeProvider::setInstance(nullptr);
             setDelayScale(1.0);

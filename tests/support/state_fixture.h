@@ -39,10 +39,13 @@ inline QStringList namesOf(const UnitList &units) {
     return names;
 }
 
+// The state object, its page stack and its dialogs outlive the fixture on purpose, as they
+// outlive every operation in the app: work a test leaves waiting (a dialog that was never
+// closed, a request still on its way) may resume after the test and must find them.
 struct StateFixture {
-    Navigator navigator;
-    VelShowDialog dialogs{navigator};
-    std::unique_ptr<ChangeProvider> provider;
+    Navigator &navigator = *new Navigator;
+    VelShowDialog &dialogs = *new VelShowDialog(navigator);
+    ChangeProvider *provider = nullptr;
 
     static AppSettings settingsFor(const QString &baseUrl) {
         AppSettings settings;
@@ -56,6 +59,9 @@ struct StateFixture {
     explicit StateFixture(const QString &baseUrl = QStringLiteral("http://127.0.0.1:9"))
         : StateFixture(settingsFor(baseUrl)) {}
 
+    StateFixture(const StateFixture &) = delete;
+    StateFixture &operator=(const StateFixture &) = delete;
+
     explicit StateFixture(const AppSettings &settings) {
         navigator.push(QStringLiteral("/HomePage"));
         ChangeProviderServices services;
@@ -64,7 +70,7 @@ struct StateFixture {
         services.navigator = &navigator;
         services.dialogs = &dialogs;
         services.customerId = [] { return 10; };
-        provider = std::make_unique<ChangeProvider>(services);
+        provider = new ChangeProvider(services);
     }
 
     StateCore &core() const { return provider->core(); }

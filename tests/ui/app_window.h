@@ -116,14 +116,15 @@ public:
         }
     }
 
-    // Waits until the top page is `route` and the page stack has finished moving.
+    // Waits until the top page is `route`, the window shows it, and the page stack has
+    // finished moving.
     bool waitForPage(const QString &route, int timeoutMs = 10000) {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < timeoutMs) {
-            if (topPage() == route && !stackBusy()) {
+            if (pageShown(route)) {
                 QTest::qWait(50);
-                if (topPage() == route && !stackBusy())
+                if (pageShown(route))
                     return true;
             }
             QTest::qWait(20);
@@ -157,6 +158,30 @@ private:
         return true;
     }
     bool stackBusy() { return busyIn(m_window.contentItem()); }
+
+    // The top page is `route` and the window's page stack shows that very entry.
+    bool pageShown(const QString &route) {
+        if (topPage() != route || stackBusy())
+            return false;
+        NavEntry *topEntry = nullptr;
+        const QList<NavEntry *> entries = navigator().entries();
+        for (auto it = entries.rbegin(); it != entries.rend() && !topEntry; ++it) {
+            if (!(*it)->isDialog())
+                topEntry = *it;
+        }
+        QQuickItem *stack = stackIn(m_window.contentItem());
+        auto *current = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        return current && current->property("navEntry").value<QObject *>() == topEntry;
+    }
+    static QQuickItem *stackIn(QQuickItem *item) {
+        if (item->inherits("QQuickStackView"))
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = stackIn(child))
+                return found;
+        }
+        return nullptr;
+    }
     static bool busyIn(QQuickItem *item) {
         if (item->inherits("QQuickStackView") && item->property("busy").toBool())
             return true;

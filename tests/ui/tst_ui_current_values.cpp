@@ -40,6 +40,8 @@ class TestUiCurrentValues : public QObject {
         w.window().resize(size);
         signIn(w, QStringLiteral("demo@vel.example"), mode, QStringLiteral("/HomePage"));
         w.state().units()->openVentilationUnit(guid, QStringLiteral("/CurrentValuesPage"));
+        if (!w.waitForPage(QStringLiteral("/CurrentValuesPage")))
+            qWarning("the current values page did not open");
         CurrentValuesPresenter *values = nullptr;
         const bool shown = QTest::qWaitFor([&] {
             values = newestOwned<CurrentValuesPresenter>(w);

@@ -65,6 +65,7 @@ inline void signIn(AppWindow &window, const QString &email, int mode, const QStr
     waitFor(window.state().units()->getAllVentilationUnitsPairedWithCurrentUser());
     core.notifyListeners();
     window.navigator().pushAndRemoveAll(route);
+    window.waitForPage(route);
 }
 
 inline bool reallyVisible(QQuickItem *item) {

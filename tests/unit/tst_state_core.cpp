@@ -19,8 +19,10 @@ template <typename E, typename... A> Make failure(A... args) {
     return [=] { return std::make_exception_ptr(E(args...)); };
 }
 
-QCoro::Task<int> after(int ms, int value, bool fail = false) {
+QCoro::Task<int> after(int ms, int value, bool fail = false, int *finished = nullptr) {
     co_await delay(std::chrono::milliseconds(ms));
+    if (finished)
+        ++*finished;
     if (fail)
         throw CustomException(QStringLiteral("nach %1 ms").arg(ms));
     co_return value;
@@ -113,19 +115,18 @@ private slots:
 
     // All tasks end before the first failure (in time, not in list order) is rethrown.
     void awaitAllWaitsForEveryTask() {
+        int finished = 0;
         std::vector<QCoro::Task<int>> tasks;
-        tasks.push_back(after(120, 1, true));
-        tasks.push_back(after(20, 2, true));
-        tasks.push_back(after(200, 3));
-        QElapsedTimer clock;
-        clock.start();
+        tasks.push_back(after(120, 1, true, &finished));
+        tasks.push_back(after(20, 2, true, &finished));
+        tasks.push_back(after(200, 3, false, &finished));
         try {
             waitForTask(vel::awaitAll(std::move(tasks)));
             QFAIL("no failure");
         } catch (const CustomException &e) {
             QCOMPARE(e.message(), QStringLiteral("nach 20 ms"));
         }
-        QVERIFY(clock.elapsed() >= 190); // the slowest one was waited for
+        QCOMPARE(finished, 3); // the slowest one was waited for
 
         std::vector<QCoro::Task<int>> fine;
         fine.push_back(after(60, 7));

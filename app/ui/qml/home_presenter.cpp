@@ -29,7 +29,7 @@ void HomePresenter::stateChanged() {
     m_hasUser = user != nullptr;
     m_selectionRunning = !units().unitsForModification().isEmpty();
     m_allOfTypeSelected = units().allOfTypeSelected();
-    m_showMultiSelectionHint = isNewUser && !m_hintClosedHere && user && user->ventilationUnits.size() > 1;
+    m_showMultiSelectionHint = isNewUser && user && user->ventilationUnits.size() > 1;
     emit changed();
 }
 
@@ -74,13 +74,8 @@ void HomePresenter::openSettingsForSelection() {
 }
 
 void HomePresenter::closeMultiSelectionHint() {
-    // The account part remembers it for this account when it offers the operation.
-    AccountPart *account = provider()->account();
-    const bool offered = account && account->metaObject()->indexOfMethod("setIsNewUserToFalse()") >= 0;
-    if (!offered || !QMetaObject::invokeMethod(account, "setIsNewUserToFalse")) {
-        // TODO(lead): AccountPart::setIsNewUserToFalse (Q_INVOKABLE) is not there yet; until
-        // it is, the hint stays closed while this page lives.
-        m_hintClosedHere = true;
-    }
+    // The account remembers it: the hint stays closed for this account on this machine.
+    if (AccountPart *account = provider()->account())
+        account->setIsNewUserToFalse();
     stateChanged();
 }

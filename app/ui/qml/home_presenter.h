@@ -46,5 +46,4 @@ private:
     bool m_selectionRunning = false;
     bool m_allOfTypeSelected = false;
     bool m_showMultiSelectionHint = false;
-    bool m_hintClosedHere = false;
 };

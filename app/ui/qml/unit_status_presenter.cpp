@@ -15,26 +15,8 @@
 
 namespace {
 
-template <class Pairing>
-concept CanUnPair = requires(Pairing &pairing, qint64 guid) {
-    pairing.unPairDevice(guid);
-};
-
-// Removes the pairing through the pairing part once it offers unPairDevice(guid).
-template <class Pairing> QCoro::Task<> unPairThrough(Pairing &pairing, qint64 guid) {
-    if constexpr (CanUnPair<Pairing>) {
-        co_await pairing.unPairDevice(guid);
-    } else {
-        // TODO(lead): the pairing part has no unPairDevice(guid) yet; once it has, this
-        // branch is no longer compiled and the pairing is removed above.
-        throw CustomException(
-            QStringLiteral("Das Gerät kann mit dieser Version der App noch nicht entfernt werden."));
-    }
-    co_return;
-}
-
 UnitStatusPresenter::UnPairStep defaultUnPairStep() {
-    return [](ChangeProvider &provider, qint64 guid) { return unPairThrough(*provider.pairing(), guid); };
+    return [](ChangeProvider &provider, qint64 guid) { return provider.pairing()->unPairDevice(guid); };
 }
 
 UnitStatusPresenter::UnPairStep &unPairStep() {
