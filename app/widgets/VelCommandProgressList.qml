@@ -52,7 +52,7 @@ Rectangle {
                     Layout.preferredWidth: 22
                     Layout.preferredHeight: 22
                     Layout.alignment: Qt.AlignTop | Qt.AlignLeft
-                    Layout.topMargin: 8
+                    Layout.topMargin: 11
                     BusyIndicator {
                         anchors.centerIn: parent
                         width: 26

@@ -57,6 +57,22 @@ ItemDelegate {
         }
     }
 
+    // A row reached with the Tab key scrolls into view.
+    onVisualFocusChanged: {
+        if (!visualFocus)
+            return;
+        for (let view = parent; view; view = view.parent) {
+            if (view.contentY !== undefined && view.contentItem !== undefined && view.flick !== undefined) {
+                const top = mapToItem(view.contentItem, 0, 0).y;
+                if (top < view.contentY)
+                    view.contentY = Math.max(0, top - 8);
+                else if (top + height > view.contentY + view.height)
+                    view.contentY = top + height - view.height + 8;
+                return;
+            }
+        }
+    }
+
     HoverHandler { cursorShape: row.clickable ? Qt.PointingHandCursor : Qt.ArrowCursor }
     Keys.onReturnPressed: if (clickable) activated()
     Keys.onEnterPressed: if (clickable) activated()

@@ -305,6 +305,31 @@ private slots:
         QCOMPARE(f->programs().selectedWeekdayDestinations(), QList<int>{1});
     }
 
+    // A partly read unit: the update block with empty texts for what is missing, and a
+    // change that reaches it anyway (as one of the units selected for modification) ends
+    // in the generic failure, not in a crash.
+    void partlyReadUnit() {
+        auto partial = makeVentilationUnit(VentilationUnitKind::Vel50);
+        partial->guid = 9;
+        partial->productId = 14675;
+        signInAs(1, {partial});
+        SettingsPagePresenter presenter;
+        presenter.setProvider(f->provider.get());
+        QCOMPARE(presenter.body(), QStringLiteral("updateNecessary"));
+        QCOMPARE(presenter.updateNecessaryTexts().value("lines").toStringList(), QStringList{" / V / "});
+
+        PickerActions pickers;
+        pickers.setProvider(f->provider.get());
+        QVERIFY(pickers.applyPicked(QStringLiteral("FilterLife"), true, 6));
+        QTRY_VERIFY(topDialog());
+        QCOMPARE(topDialog()->title(), QStringLiteral("Unbekannter Fehler"));
+        QCOMPARE(topDialog()->text(),
+                 QStringLiteral("Vorgang wurde aufgrund eines unbekannten Fehlers abgebrochen."));
+        waitForTask(f->dialogs.pressButton(0));
+        QTRY_VERIFY(!f->core().isLoading());
+        QVERIFY(!partial->filterLife);
+    }
+
     // A wheel left where it started sends nothing: no loading display, no command.
     void unmovedPickerSendsNothing() {
         const UnitPtr unit = controllableUnit(7, QStringLiteral("Bad"));
