@@ -3,36 +3,35 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vel
 
-// Shown on the settings page in multi-selection mode: the values belong to the first unit.
+// The hint of the settings page in multi-selection: the values shown are those of the
+// unit selected first.
 Rectangle {
-    implicitHeight: column.implicitHeight + 24
+    implicitHeight: column.implicitHeight + 2 * VelTheme.gap
     radius: VelTheme.boxRadius
-    color: "transparent"
+    color: VelTheme.lightGrey
     border.color: VelTheme.grey
     border.width: 0.8
 
     ColumnLayout {
         id: column
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        anchors.margins: 14
-        spacing: 4
+        anchors.fill: parent
+        anchors.margins: VelTheme.gap
+        spacing: 6
         Label {
             Layout.fillWidth: true
             text: "Hinweis"
-            color: VelTheme.darkBlue
-            font.pixelSize: VelTheme.bodySize
-            font.weight: Font.Medium
             horizontalAlignment: Text.AlignHCenter
+            color: VelTheme.darkBlue
+            font.pixelSize: 16
+            font.bold: true
         }
         Label {
             Layout.fillWidth: true
             text: "Die angezeigten Werte beziehen sich auf das zuerst ausgewählte Gerät."
-            color: VelTheme.text
-            font.pixelSize: VelTheme.smallSize
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            color: VelTheme.text
+            font.pixelSize: 14
         }
     }
 }

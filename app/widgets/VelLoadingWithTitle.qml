@@ -7,8 +7,11 @@ Item {
     id: loading
 
     property string text
+    // More content under the text (the per-unit progress of a change).
+    default property alias content: column.data
 
     Column {
+        id: column
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * VelTheme.pageMargin, 480)
         spacing: 15

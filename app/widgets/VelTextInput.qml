@@ -60,7 +60,20 @@ ColumnLayout {
         onTextEdited: if (field.errorText !== "") field.validate()
 
         background: Loader {
-            sourceComponent: field.rounded ? roundedBackground : null
+            sourceComponent: field.rounded ? roundedBackground : underlinedBackground
+        }
+        Component {
+            id: underlinedBackground
+            Item {
+                implicitHeight: 40
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: input.activeFocus ? 2 : 1
+                    color: field.errorText !== "" ? VelTheme.red
+                           : input.activeFocus ? VelTheme.darkBlue : VelTheme.grey
+                }
+            }
         }
         Component {
             id: roundedBackground

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vel
+
+// The body of the time switch pages: the loading display (with the progress of a change
+// to several units), the no-data display, or the page's content in a centred column.
+Item {
+    id: frame
+
+    property var pagePresenter
+    property bool noData: false
+    default property alias content: column.data
+
+    VelLoadingWithTitle {
+        anchors.fill: parent
+        visible: ChangeProvider.isLoading
+        text: ChangeProvider.loadingText
+
+        VelCommandProgressList {
+            width: parent.width
+            visible: frame.pagePresenter !== undefined && frame.pagePresenter !== null && frame.pagePresenter.showsCommandProgress
+        }
+    }
+
+    VelNoData {
+        anchors.fill: parent
+        visible: !ChangeProvider.isLoading && frame.noData
+    }
+
+    Flickable {
+        anchors.fill: parent
+        visible: !ChangeProvider.isLoading && !frame.noData
+        contentHeight: column.implicitHeight + 2 * VelTheme.gap
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            width: Math.min(parent.width - 2 * VelTheme.pageMargin, 720)
+            x: (parent.width - width) / 2
+            y: VelTheme.gap
+            spacing: 0
+        }
+    }
+}
