@@ -11,6 +11,7 @@
 #include "model/snapshot_mapping.h"
 #include "platform/app_settings.h"
 #include "platform/await_all.h"
+#include "platform/document_url.h"
 #include "platform/task_guard.h"
 #include "ui/navigator.h"
 
@@ -63,10 +64,6 @@ const DocumentLinks *documentLinksFor(const StateCore::UnitPtr &unit) {
             return &links;
     }
     return nullptr;
-}
-
-QString documentUrl(const char *scheme, const QString &host, const char *path) {
-    return QStringLiteral("%1://%2%3").arg(QLatin1String(scheme), host, QLatin1String(path));
 }
 
 } // namespace
@@ -309,14 +306,15 @@ QString UnitsPart::getOperationModeTooltipText() const {
 
 QString UnitsPart::getLinkChangeFilterWebsite() const {
     const DocumentLinks *links = documentLinksFor(m_core.currentVentilationUnit());
-    return links ? documentUrl(links->filterChangeScheme, m_core.settings().documentHost,
-                               links->filterChangePath)
+    return links ? documentUrl(QLatin1String(links->filterChangeScheme), m_core.settings().documentHost,
+                               QLatin1String(links->filterChangePath))
                  : QString();
 }
 
 QString UnitsPart::getLinkDataSheetWebsite() const {
     const DocumentLinks *links = documentLinksFor(m_core.currentVentilationUnit());
-    return links ? documentUrl(links->dataSheetScheme, m_core.settings().documentHost, links->dataSheetPath)
+    return links ? documentUrl(QLatin1String(links->dataSheetScheme), m_core.settings().documentHost,
+                               QLatin1String(links->dataSheetPath))
                  : QString();
 }
 

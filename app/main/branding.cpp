@@ -25,6 +25,19 @@ constexpr std::array<BrandingData, 3> kBrandings{{
      "assets/img/default_aurelo_ventilation_unit.png", 11, "+49 800 1234569", "service@aurelo.example"},
 }};
 
+// All names, numbers and addresses are made up; the domains are reserved for examples.
+constexpr std::array<BrandingImprint, 3> kImprints{{
+    {"www.vel-ventaro.example", "Vel Lüftungstechnik GmbH", "Frischluftstraße 12", "A-4600 Wels",
+     "+43 7242 00000-0", "office@vel-ventaro.example", "ATU00000000", "FN 000000 a", "Landesgericht Wels",
+     "4600 Wels", "", "", "", "", "", ""},
+    {"www.morva.example", "MORVA Raumklima GmbH", "Am Luftweg 3", "A-5020 Salzburg", "+43 662 00000-0",
+     "office@morva.example", "ATU00000001", "FN 000001 b", "Landesgericht Salzburg", "5020 Salzburg", "", "",
+     "", "", "", ""},
+    {"www.aurelo.example", "aurelo Wohnraumlüftung GmbH & Co. KG", "Zuluftweg 7", "D-87600 Kaufbeuren",
+     "+49 8341 0000-0", "info@aurelo.example", "", "", "", "", "aurelo Verwaltungs GmbH", "Kempten", "0000",
+     "Erika Mustermann", "Kempten", "0001"},
+}};
+
 // Model names as the units report them, and their pictures.
 constexpr std::array<std::pair<const char *, const char *>, 7> kUnitPictures{{
     {"Vel50", "assets/img/Vel50.png"},
@@ -42,6 +55,15 @@ const BrandingData &brandingData(AppLogo branding) {
     const auto index = static_cast<std::size_t>(branding);
     // An out-of-range value can only come from a cast; fall back to the first branding.
     return index < kBrandings.size() ? kBrandings[index] : kBrandings[0];
+}
+
+const BrandingImprint &brandingImprint(AppLogo branding) {
+    const auto index = static_cast<std::size_t>(branding);
+    return index < kImprints.size() ? kImprints[index] : kImprints[0];
+}
+
+QString getCorrectWebHost(AppLogo branding) {
+    return QString::fromUtf8(brandingImprint(branding).webHost);
 }
 
 QString getCorrectAppName(AppLogo branding) {

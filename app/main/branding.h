@@ -28,6 +28,33 @@ struct BrandingData {
 
 const BrandingData &brandingData(AppLogo branding = logo);
 
+// The branding's web site and the imprint of the company behind it. A branding fills
+// the legal lines of its company form and leaves the others empty: a company entered
+// in the Austrian company register (vatNumber .. seat), or a limited partnership in the
+// German commercial register (partnerCompany .. directorRegisterNumber).
+struct BrandingImprint {
+    const char *webHost; // host of the web site, without scheme
+    const char *companyName;
+    const char *street;
+    const char *postalCodeAndTown; // with the country prefix, "A-4600 Wels"
+    const char *telephone;         // as printed; the dial string drops blanks and dashes
+    const char *email;
+    const char *vatNumber;             // "UID-Nr."
+    const char *companyRegisterNumber; // "Firmenbuchnummer"
+    const char *registerCourt;         // "Firmenbuchgericht"
+    const char *seat;                  // postal code and town of the registered seat
+    const char *partnerCompany;        // personally liable partner
+    const char *partnerRegisterCourt;  // town of its register court
+    const char *partnerRegisterNumber; // its number after "HRA "
+    const char *managingDirector;
+    const char *directorRegisterCourt;
+    const char *directorRegisterNumber; // number after "HRB "
+};
+
+const BrandingImprint &brandingImprint(AppLogo branding = logo);
+// The host of the branding's web site ("www.vel-ventaro.example").
+QString getCorrectWebHost(AppLogo branding = logo);
+
 // Every function answers for the branding of this build unless one is given.
 QString getCorrectAppName(AppLogo branding = logo);
 QString getCorrectFullLogoPath(AppLogo branding = logo);

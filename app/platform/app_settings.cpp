@@ -1,6 +1,7 @@
 #include "platform/app_settings.h"
 
 #include "exceptions/exceptions.h"
+#include "platform/document_url.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -13,13 +14,6 @@ namespace {
 AppSettings &installed() {
     static AppSettings settings;
     return settings;
-}
-
-bool isLoopbackHost(const QString &host) {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
 }
 
 quint16 parsePort(const QString &value, const QString &source) {

@@ -50,6 +50,17 @@ inline quint16 freeUdpPort() {
     return socket.localPort();
 }
 
+// Signs an account of the scenario in through the account client and installs the user,
+// as the sign-in flow does.
+inline void signInThroughCloud(StateCore &core, const QString &email) {
+    const HttpReply reply =
+        waitForTask(core.accountClient().login(email, QStringLiteral("Lueften#2026"), QStringLiteral("de")));
+    User user;
+    user.email = email;
+    user.token = interpretLoginReply(reply);
+    core.signIn(user);
+}
+
 // Starts the simulator and gives the settings the state object should use. With `lan`
 // the scenario's LAN units answer discovery on the loopback broadcast address and serve
 // their parameter interface on a free port.
@@ -84,14 +95,7 @@ struct SimFixture : StateFixture {
         : SimFixture(std::make_unique<velsim::Simulator>(), scenarioJson, baseUrlOverride, lan) {}
 
     // Signs in through the account client and installs the user, as the sign-in flow does.
-    void signIn(const QString &email) {
-        const HttpReply reply = waitForTask(
-            core().accountClient().login(email, QStringLiteral("Lueften#2026"), QStringLiteral("de")));
-        User user;
-        user.email = email;
-        user.token = interpretLoginReply(reply);
-        core().signIn(user);
-    }
+    void signIn(const QString &email) { signInThroughCloud(core(), email); }
 
 private:
     SimFixture(std::unique_ptr<velsim::Simulator> owned, const QByteArray &scenarioJson,

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Whether a host name or address is this machine: "localhost", 127.0.0.0/8 or ::1.
+bool isLoopbackHost(const QString &host);
+
+// The address of a document on a web site: scheme "://" host path, the path as links
+// write it ("%20" for a blank). The host may carry a port ("127.0.0.1:8480").
+//
+// A document host on this machine is the simulator of development and tests, which
+// speaks plain http only; there an "https" link becomes "http". Every other host keeps
+// the scheme the link names.
+QString documentUrl(const QString &scheme, const QString &host, const QString &path);
