@@ -76,9 +76,6 @@ public:
 
     // --- editing state ----------------------------------------------------------------------------
     std::optional<bool> isVentilationTimeProgram() const { return m_isVentilationTimeProgram; }
-    // Set by the page that opens the time switch pages: yes the ventilation program, no the
-    // air damper's.
-    void setIsVentilationTimeProgram(bool ventilation) { m_isVentilationTimeProgram = ventilation; }
     std::optional<int> selectedWeekday() const { return m_selectedWeekday; }
     std::optional<int> selectedSwitchPointIndex() const { return m_selectedSwitchPointIndex; }
     std::optional<int> selectedWeekdaySource() const { return m_selectedWeekdaySource; }
