@@ -8,18 +8,18 @@
 
 #include <functional>
 
-namespace {
-
-AppSettings &installed() {
-    static AppSettings settings;
-    return settings;
-}
-
 bool isLoopbackHost(const QString &host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
+}
+
+namespace {
+
+AppSettings &installed() {
+    static AppSettings settings;
+    return settings;
 }
 
 quint16 parsePort(const QString &value, const QString &source) {

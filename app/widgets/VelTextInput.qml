@@ -60,7 +60,23 @@ ColumnLayout {
         onTextEdited: if (field.errorText !== "") field.validate()
 
         background: Loader {
-            sourceComponent: field.rounded ? roundedBackground : null
+            sourceComponent: field.rounded ? roundedBackground : underlineBackground
+        }
+        // The underlined look: dark blue while focused, red with a message.
+        Component {
+            id: underlineBackground
+            Item {
+                implicitHeight: 40
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 4
+                    height: input.activeFocus ? 2 : 1
+                    color: field.errorText !== "" ? VelTheme.red
+                           : input.activeFocus ? VelTheme.darkBlue : VelTheme.grey
+                }
+            }
         }
         Component {
             id: roundedBackground

@@ -8,6 +8,8 @@ VelTextFieldEnabled {
     id: field
 
     property string tooltip
+    // A tap shows the tooltip too, unless the tap belongs to a row that opens something.
+    property bool showOnTap: true
 
     HoverHandler {
         id: hover
@@ -15,7 +17,7 @@ VelTextFieldEnabled {
         cursorShape: Qt.WhatsThisCursor
     }
     TapHandler {
-        enabled: field.tooltip !== ""
+        enabled: field.tooltip !== "" && field.showOnTap
         onTapped: tip.visible = !tip.visible
         onLongPressed: tip.visible = true
     }

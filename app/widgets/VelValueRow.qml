@@ -45,6 +45,7 @@ Item {
             Layout.preferredWidth: 5
             text: row.labelText
             tooltip: row.tooltipText
+            showOnTap: !row.tappable
         }
         VelTextFieldDisabled {
             Layout.fillWidth: true
