@@ -177,10 +177,12 @@ VelPage {
                 presenter: manual
                 tooltipText: manual.unitTypeTooltip
             }
+            // Field and button line up with the label of the row above.
             VelInputField {
                 id: tokenField
                 objectName: "tokenField"
                 Layout.fillWidth: true
+                Layout.leftMargin: 8
                 label: manual.tokenLabel
                 maximum: 15
                 specialCharactersAllowed: false
@@ -190,6 +192,7 @@ VelPage {
             VelPrimaryButton {
                 objectName: "manualCoupleButton"
                 Layout.fillWidth: false
+                Layout.leftMargin: 8
                 Layout.preferredWidth: 240
                 text: manual.coupleCaption
                 enabled: !manual.pairingRunning

@@ -288,6 +288,9 @@ private slots:
         QVERIFY(presenter);
         click(*window, findVisible(*window, QStringLiteral("coupleButton")));
         QVERIFY(presenter->pairingRunning());
+        QTRY_VERIFY(showsText(*window, QStringLiteral("Ausgewählte Benutzer entkoppeln...")) ||
+                    showsText(*window, QStringLiteral("Koppeln...")));
+        window->saveScreen(QStringLiteral("pairing_koppeln_loading_1280"));
         QVERIFY(!window->navigator().maybePop());
         QTest::keyClick(&window->window(), Qt::Key_Escape);
         presenter->pair();
