@@ -13,7 +13,7 @@ VelPage {
         width: page.width
     }
 
-    title: App.text("pairingDevice")
+    title: choice.title
 
     VelPageColumn {
         anchors.fill: parent

@@ -9,7 +9,7 @@ VelPage {
 
     ControlPanelChoicePresenter { id: texts }
 
-    title: App.text("pairingDevice")
+    title: texts.title
 
     VelPageColumn {
         anchors.fill: parent

@@ -11,15 +11,10 @@
 //
 //   bench_pairing_pages [runs]        default: 20
 
-#include "app_window.h"
+#include "unit_pages_ui.h"
 
 #include "change_notifier/discovery_part.h"
 #include "change_notifier/pairing_models.h"
-#include "change_notifier/state_core.h"
-#include "change_notifier/units_part.h"
-#include "controller/login_register_controller.h"
-#include "simulator.h"
-#include "wait_for_task.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,19 +28,11 @@
 
 namespace {
 
-bool reallyVisible(QQuickItem *item) {
-    for (QQuickItem *i = item; i; i = i->parentItem()) {
-        if (!i->isVisible() || i->opacity() <= 0)
-            return false;
-    }
-    return true;
-}
-
 // Rows of the found-unit list drawn now (visible, inside the window).
 int drawnRows(QQuickWindow &window) {
     int rows = 0;
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        if (item->objectName().startsWith(QLatin1String("foundUnit_")) && reallyVisible(item) &&
+        if (item->objectName().startsWith(QLatin1String("foundUnit_")) && uitest::reallyVisible(item) &&
             item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
                 .intersects(QRectF(0, 0, window.width(), window.height())))
             ++rows;
@@ -104,15 +91,8 @@ int main(int argc, char **argv) {
                               options.broadcastAddress.toString(), "--discovery-port",
                               QString::number(sim.discoveryPort()), "--lan-http-port",
                               QString::number(sim.lanHttpPort())});
-    StateCore &core = window.state().core();
-    const HttpReply reply =
-        waitForTask(core.accountClient().login(QStringLiteral("empty@vel.example"),
-                                               QStringLiteral("Lueften#2026"), QStringLiteral("de")),
-                    30000);
-    User user;
-    user.email = QStringLiteral("empty@vel.example");
-    user.token = interpretLoginReply(reply);
-    core.signIn(user);
+    uitest::signIn(window, QStringLiteral("empty@vel.example"), 0,
+                   QStringLiteral("/FindDevicesLocalNetworkPage"));
 
     FoundUnitsModel *model = window.state().discovery()->foundUnits();
     std::vector<double> pageShown, firstInModel, firstDrawn, allDrawn;
@@ -142,9 +122,7 @@ int main(int argc, char **argv) {
     });
     for (int i = 0; i < runs; ++i) {
         // Back from the list to the search page, as the user goes (this ends the search).
-        if (i == 0)
-            window.navigator().pushAndRemoveAll(QStringLiteral("/FindDevicesLocalNetworkPage"));
-        else
+        if (i > 0)
             window.navigator().maybePop();
         QTest::qWait(300); // the page has settled; nothing else is drawing
         QQuickItem *button = window.find(QStringLiteral("startSearchButton"));

@@ -79,6 +79,10 @@ bool DiscoveryPagesPresenter::rowOpens(bool alreadyPaired, bool needsFirmwareUpd
 
 // --- ControlPanelChoicePresenter ----------------------------------------------------------------
 
+QString ControlPanelChoicePresenter::title() {
+    return catalogue("pairingDevice");
+}
+
 void ControlPanelChoicePresenter::setWidth(double width) {
     if (width == m_width)
         return;

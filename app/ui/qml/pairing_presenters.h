@@ -61,6 +61,7 @@ public:
 class ControlPanelChoicePresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY widthChanged)
     Q_PROPERTY(bool sideBySide READ sideBySide NOTIFY widthChanged)
     Q_PROPERTY(double pictureWidth READ pictureWidth NOTIFY widthChanged)
@@ -73,6 +74,7 @@ class ControlPanelChoicePresenter : public QObject {
 public:
     using QObject::QObject;
 
+    static QString title();
     double width() const { return m_width; }
     void setWidth(double width);
     bool sideBySide() const;
