@@ -65,8 +65,10 @@ VelPage {
         Rectangle {
             Layout.preferredWidth: page.columnWidth
             Layout.alignment: Qt.AlignHCenter
+            // As tall as its rows (room for the note while empty), scrolling beyond the page.
             Layout.fillHeight: true
             Layout.minimumHeight: 120
+            Layout.maximumHeight: 42 + Math.max(2, list.count) * 56
             radius: VelTheme.boxRadius
             border.color: VelTheme.divider
             color: VelTheme.white
@@ -173,6 +175,7 @@ VelPage {
             text: texts.unitNotFoundLinkText
             onActivated: ChangeProvider.discovery.openHelpPage()
         }
+        Item { Layout.fillHeight: true }
     }
 
     // The columns of a row (and of the captions above the rows).
