@@ -69,21 +69,23 @@ std::shared_ptr<VentilationUnit> foundVentilationUnitFromReply(const DiscoveryRe
     return unit;
 }
 
-bool foundUnitNeedsFirmwareUpdate(const VentilationUnit &unit) {
-    qint64 minimum = 0;
-    switch (unit.productId.value_or(0)) {
+std::optional<qint64> minimumFirmwareVersionNumber(int productId) {
+    switch (productId) {
     case vel50ProductId:
-        minimum = 127;
-        break;
+        return 127;
     case vel30ProductId:
-        minimum = 133;
-        break;
+        return 133;
     case controlPanelProductId:
-        minimum = 121;
-        break;
+        return 121;
     default:
-        return false;
+        return std::nullopt;
     }
+}
+
+bool foundUnitNeedsFirmwareUpdate(const VentilationUnit &unit) {
+    const std::optional<qint64> minimum = minimumFirmwareVersionNumber(unit.productId.value_or(0));
+    if (!minimum)
+        return false;
     const std::optional<qint64> version = firmwareVersionNumber(unit.softwareVersion);
-    return !version || *version < minimum;
+    return !version || *version < *minimum;
 }

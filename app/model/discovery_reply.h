@@ -53,6 +53,10 @@ std::optional<DiscoveryReply> decodeDiscoveryReply(QByteArrayView datagram);
 // record. nullptr for every other product id: the app cannot pair such a unit.
 std::shared_ptr<VentilationUnit> foundVentilationUnitFromReply(const DiscoveryReply &reply);
 
+// The lowest firmware version number (see below) a found unit of the product id needs to
+// be paired: 127 for 14675, 133 for 14677, 121 for 14676; none for every other id.
+std::optional<qint64> minimumFirmwareVersionNumber(int productId);
+
 // Whether a found unit's firmware is too old to be paired: its version number (the
 // version text without "." and "V", "V1.27" gives 127) below 127 for product id 14675,
 // 133 for 14677 or 121 for 14676. Other ids have no minimum; a version that cannot be

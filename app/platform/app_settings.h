@@ -50,3 +50,6 @@ struct AppSettings {
     static const AppSettings &current();
     static void install(const AppSettings &settings);
 };
+
+// Whether a host name or address is this machine: "localhost", 127.0.0.0/8 or ::1.
+bool isLoopbackHost(const QString &host);

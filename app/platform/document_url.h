@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/app_settings.h"
 
-// Whether a host name or address is this machine: "localhost", 127.0.0.0/8 or ::1.
-bool isLoopbackHost(const QString &host);
+#include <QString>
 
 // The address of a document on a web site: scheme "://" host path, the path as links
 // write it ("%20" for a blank). The host may carry a port ("127.0.0.1:8480").

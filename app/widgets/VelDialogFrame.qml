@@ -32,6 +32,8 @@ Item {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
+        // Pages under the dialog show no hover effects or tooltips.
+        hoverEnabled: true
         onWheel: wheel => wheel.accepted = true
     }
 

@@ -60,15 +60,18 @@ ColumnLayout {
         onTextEdited: if (field.errorText !== "") field.validate()
 
         background: Loader {
-            sourceComponent: field.rounded ? roundedBackground : underlinedBackground
+            sourceComponent: field.rounded ? roundedBackground : underlineBackground
         }
+        // The underlined look: dark blue while focused, red with a message.
         Component {
-            id: underlinedBackground
+            id: underlineBackground
             Item {
                 implicitHeight: 40
                 Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    width: parent.width
+                    anchors.bottomMargin: 4
                     height: input.activeFocus ? 2 : 1
                     color: field.errorText !== "" ? VelTheme.red
                            : input.activeFocus ? VelTheme.darkBlue : VelTheme.grey

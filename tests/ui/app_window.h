@@ -38,6 +38,10 @@ public:
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
         qputenv("VEL_CRASH_LOG", home.filePath(QStringLiteral("crash.log")).toUtf8());
         arguments << QStringLiteral("--data-dir") << home.filePath(QStringLiteral("documents"));
+        // Later starts hand notifications to the running app over a channel named after the
+        // user: each test process has its own, so UI tests running side by side (or the real
+        // app of the same user) never receive each other's notifications.
+        qputenv("USER", QByteArray("vel-uitest-") + QByteArray::number(QCoreApplication::applicationPid()));
         m_engine.addImportPath(QStringLiteral(VEL_QML_IMPORT_DIR));
         QQmlComponent component(&m_engine);
         component.setData("import Vel\nMyVelApp {}", QUrl());

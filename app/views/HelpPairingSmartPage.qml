@@ -1,0 +1,6 @@
+import Vel
+
+// Pairing by hand with a token generated on the Smart control panel.
+VelManualPairingPage {
+    panel: "smart"
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vel
+
+// The Touch control panel cannot be used with the app.
+VelPage {
+    id: page
+
+    ControlPanelChoicePresenter { id: texts }
+
+    title: texts.title
+
+    VelPageColumn {
+        anchors.fill: parent
+        maximumWidth: 640
+        centerVertically: true
+
+        Image {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: Math.min(330, page.width - 2 * VelTheme.pageMargin)
+            Layout.preferredHeight: Layout.preferredWidth * 2 / 3
+            fillMode: Image.PreserveAspectFit
+            source: App.asset("assets/img/help/touch_no_app.svg")
+            sourceSize.width: 660
+        }
+        VelHeading {
+            text: texts.touchHeading
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Label {
+            Layout.fillWidth: true
+            text: texts.touchText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: VelTheme.text
+            font.pixelSize: VelTheme.bodySize
+        }
+    }
+}

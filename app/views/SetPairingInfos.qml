@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Vel
+
+// The chosen found unit before pairing: what it is, its unit type (tappable), the users
+// already paired with it (ticked ones lose their pairing) and "Koppeln". Back is refused
+// while the pairing runs.
+VelPage {
+    id: page
+
+    PairingInfoPresenter {
+        id: info
+        navEntry: page.navEntry
+    }
+
+    title: info.title
+    blockBackWhileLoading: true
+
+    VelLoadingWithTitle {
+        anchors.fill: parent
+        visible: ChangeProvider.isLoading
+        text: ChangeProvider.loadingText
+    }
+    VelNoData {
+        anchors.fill: parent
+        visible: !ChangeProvider.isLoading && !info.hasUnit
+    }
+
+    VelPageColumn {
+        anchors.fill: parent
+        visible: !ChangeProvider.isLoading && info.hasUnit
+        maximumWidth: 760
+        spacing: VelTheme.spacing
+
+        Repeater {
+            model: info.rows
+            delegate: Loader {
+                required property var modelData
+                Layout.fillWidth: true
+                sourceComponent: modelData.id === "unitType" ? unitTypeRow : valueRow
+                Component {
+                    id: valueRow
+                    VelValueRow {
+                        objectName: "infoRow_" + modelData.id
+                        labelText: modelData.label
+                        tooltipText: modelData.tooltip
+                        valueText: modelData.value
+                    }
+                }
+                Component {
+                    id: unitTypeRow
+                    VelUnitTypeField {
+                        objectName: "unitTypeField"
+                        presenter: info
+                        tooltipText: modelData.tooltip
+                    }
+                }
+            }
+        }
+
+        VelTooltipTextFieldEnabled {
+            objectName: "pairedUsersLabel"
+            Layout.fillWidth: true
+            Layout.topMargin: VelTheme.gap
+            Layout.leftMargin: 8
+            visible: info.showsPairedUsers
+            text: info.pairedUsersLabel
+            tooltip: info.pairedUsersTooltip
+        }
+        Repeater {
+            model: info.showsPairedUsers ? ChangeProvider.pairing.pairedUsers : null
+            delegate: CheckBox {
+                required property int index
+                required property string name
+                required property bool isSelected
+                objectName: "pairedUser_" + index
+                Layout.fillWidth: true
+                text: name
+                checked: isSelected
+                font.pixelSize: VelTheme.bodySize
+                Material.accent: VelTheme.darkBlue
+                onToggled: ChangeProvider.pairing.setPairedUserSelected(index, checked)
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+            }
+        }
+
+        VelPrimaryButton {
+            objectName: "coupleButton"
+            Layout.topMargin: VelTheme.gap
+            Layout.fillWidth: false
+            Layout.preferredWidth: Math.min(320, page.width - 2 * VelTheme.pageMargin)
+            Layout.alignment: Qt.AlignHCenter
+            text: info.coupleCaption
+            enabled: !info.pairingRunning
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: info.pair()
+        }
+    }
+}
