@@ -5,6 +5,7 @@
 #include "picker_actions.h"
 #include "settings_page_presenter.h"
 #include "time_switch_presenter.h"
+#include "unit_status_presenter.h"
 
 #include "state_fixture.h"
 
@@ -152,14 +153,18 @@ private slots:
         QVERIFY(presenter.rowIds().contains(QStringLiteral("Restart")));
         QVERIFY(presenter.rowIds().contains(QStringLiteral("VentilationTimeProgram")));
 
+        // The page's banners (the same piece as on the other unit pages) stand aside
+        // while a multi-selection runs.
+        UnitStatusPresenter status;
+        status.setProvider(f->provider);
         first->isOnline = false;
         f->core().notifyListeners();
-        QCOMPARE(presenter.banners().size(), 1);
+        QCOMPARE(status.banners().size(), 1);
         f->units().onPressLongVentilationUnitsIndexForModification(7, 14675, 141);
         f->units().onPressLongVentilationUnitsIndexForModification(8, 14675, 141);
         QVERIFY(!presenter.rowIds().contains(QStringLiteral("RemoveUnit")));
         QVERIFY(!presenter.rowIds().contains(QStringLiteral("divider.remove")));
-        QCOMPARE(presenter.banners().size(), 0);
+        QCOMPARE(status.banners().size(), 0);
     }
 
     // A program that did not load opens the load error dialog with its reason, which a tap
@@ -316,7 +321,9 @@ private slots:
         SettingsPagePresenter presenter;
         presenter.setProvider(f->provider);
         QCOMPARE(presenter.body(), QStringLiteral("updateNecessary"));
-        QCOMPARE(presenter.updateNecessaryTexts().value("lines").toStringList(), QStringList{" / V / "});
+        UnitStatusPresenter status; // the update block of the page
+        status.setProvider(f->provider);
+        QCOMPARE(status.identificationLines(), QStringList{" / V / "});
 
         PickerActions pickers;
         pickers.setProvider(f->provider);

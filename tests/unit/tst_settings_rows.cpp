@@ -286,56 +286,6 @@ private slots:
         QCOMPARE(choiceLabelFor(choices, QString()), QString());
     }
 
-    // The firmware-update block: one line for a direct unit, the panel's line first for a
-    // unit behind a panel, and the unknown-product text only behind a panel.
-    void updateNecessaryBlock() {
-        auto direct = unitOf(VentilationUnitKind::Vel50, 1, 0);
-        direct->productId = 14675;
-        direct->identification = QStringLiteral("Vel-RT");
-        direct->softwareVersion = QStringLiteral("V1.26");
-        direct->serialNumber = QStringLiteral("VRT1");
-        direct->timeStamp = QDateTime(QDate(2026, 3, 1), QTime(9, 5));
-        QVariantMap texts = updateNecessaryTexts(*direct);
-        QCOMPARE(texts.value("lines").toStringList(), QStringList{"Vel-RT / V1.26 / VRT1"});
-        QCOMPARE(texts.value("name").toString(), QStringLiteral("Bad"));
-        QVERIFY(texts.value("message").toString().startsWith(QStringLiteral("Es ist ein Firmware Update")));
-        QCOMPARE(texts.value("lastUpdated").toString(),
-                 QStringLiteral("Zuletzt aktualisiert am 01.03.2026 09:05"));
-
-        auto behindPanel = makeVentilationUnit(VentilationUnitKind::Unknown);
-        behindPanel->productId = 14700;
-        behindPanel->softwareVersion = QStringLiteral("2.5");
-        behindPanel->controlPanel = ControlPanelPNX2{};
-        behindPanel->controlPanel->identification = QStringLiteral("PN-X2");
-        behindPanel->controlPanel->softwareVersion = QStringLiteral("V1.44");
-        behindPanel->controlPanel->serialNumber = QStringLiteral("PNX1");
-        texts = updateNecessaryTexts(*behindPanel);
-        QCOMPARE(texts.value("lines").toStringList(), (QStringList{"PN-X2 / V1.44 / PNX1", " / V2.5 / "}));
-        QCOMPARE(texts.value("hasName").toBool(), false);
-        QVERIFY(texts.value("message").toString().contains(QStringLiteral("Produkt-Id: 14700.")));
-        QCOMPARE(texts.value("lastUpdated").toString(), QStringLiteral("Zuletzt aktualisiert am "));
-    }
-
-    void banners() {
-        auto unit = unitOf(VentilationUnitKind::Vel50, 1, 0);
-        QCOMPARE(bottomBanners(unit.get(), true).size(), 0);
-        unit->isOnline = false;
-        unit->filterMessage = integer(1, 20);
-        unit->deviceError = DeviceError{258, QStringLiteral("1.2"), QStringLiteral("Fühler defekt")};
-        const QVariantList all = bottomBanners(unit.get(), true);
-        QStringList texts;
-        for (const QVariant &banner : all)
-            texts << banner.toMap().value("text").toString() + " -> " +
-                         banner.toMap().value("route").toString();
-        QCOMPARE(texts,
-                 (QStringList{"Daten sind nicht aktuell. -> /DataNotUpToDatePage",
-                              "Filtermeldung: Die Filter sollten getauscht werden. -> /FilterMessagePage",
-                              "Fehler 1.2: Fühler defekt -> /DeviceErrorPage"}));
-        // No banners over a multi-selection, nor without a unit.
-        QCOMPARE(bottomBanners(unit.get(), false).size(), 0);
-        QCOMPARE(bottomBanners(nullptr, true).size(), 0);
-    }
-
     void timeSwitchTexts() {
         QCOMPARE(time_switch::timeRowText(7, 5), QStringLiteral("07:05 Uhr"));
         QCOMPARE(time_switch::timeRowText(23, 59), QStringLiteral("23:59 Uhr"));

@@ -69,13 +69,6 @@ QString SettingsPagePresenter::body() const {
     return QStringLiteral("rows");
 }
 
-QVariantMap SettingsPagePresenter::updateNecessaryTexts() const {
-    const StateCore *state = core();
-    if (!state || !state->currentVentilationUnit())
-        return {};
-    return settings_page::updateNecessaryTexts(*state->currentVentilationUnit());
-}
-
 QList<QVariantMap> SettingsPagePresenter::buildRows() const {
     const StateCore *state = core();
     QList<QVariantMap> result;
@@ -102,14 +95,6 @@ QStringList SettingsPagePresenter::rowIds() const {
     for (const QVariantMap &row : m_rows->rows())
         ids << row.value(QStringLiteral("rowId")).toString();
     return ids;
-}
-
-QVariantList SettingsPagePresenter::banners() const {
-    const StateCore *state = core();
-    if (!state || !provider())
-        return {};
-    return settings_page::bottomBanners(state->currentVentilationUnit().get(),
-                                        provider()->units()->unitsForModification().isEmpty());
 }
 
 // --- actions ------------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 class VariantRowsModel;
 
 // The settings page's presenter: which body the page shows, its title, the rows for the
-// selected unit and user (see settings_rows.h), the banners, and the actions of the link
+// selected unit and user (see settings_rows.h) and the actions of the link
 // rows with their confirmations. The page creates one and sets multiSelection from its
 // route argument.
 class SettingsPagePresenter : public SettingsPresenterBase {
@@ -22,9 +22,7 @@ class SettingsPagePresenter : public SettingsPresenterBase {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // "loading", "noUnit", "updateNecessary" or "rows".
     Q_PROPERTY(QString body READ body NOTIFY changed)
-    Q_PROPERTY(QVariantMap updateNecessaryTexts READ updateNecessaryTexts NOTIFY changed)
     Q_PROPERTY(QAbstractListModel *rows READ rows CONSTANT)
-    Q_PROPERTY(QVariantList banners READ banners NOTIFY changed)
     // The list's scroll position, kept while the page lives.
     Q_PROPERTY(qreal scrollPosition READ scrollPosition WRITE setScrollPosition NOTIFY scrollPositionChanged)
 
@@ -36,9 +34,7 @@ public:
     void setMultiSelection(bool multiSelection);
     QString title() const;
     QString body() const;
-    QVariantMap updateNecessaryTexts() const;
     QAbstractListModel *rows() const;
-    QVariantList banners() const;
     qreal scrollPosition() const { return m_scrollPosition; }
     void setScrollPosition(qreal position);
 

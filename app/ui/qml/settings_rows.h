@@ -97,12 +97,6 @@ std::optional<QString> valueToApply(bool moved, int pickedValue);
 // --- the pieces around the rows -------------------------------------------------------------------
 // The firmware of the unit does not let the app control it.
 bool updateNecessary(const VentilationUnit &unit);
-// The texts of the update-necessary block: name (may be empty), identification lines,
-// the message with its product id rule, and the last update.
-QVariantMap updateNecessaryTexts(const VentilationUnit &unit);
-// The red banners at the bottom of the unit pages, in order: {"kind", "text", "route"}.
-// None for no unit or while units are selected for modification.
-QVariantList bottomBanners(const VentilationUnit *unit, bool modificationSetEmpty);
 
 // The rows as the page's list model holds them (one map per row, keyed by role name).
 QVariantMap toVariant(const Row &row);
