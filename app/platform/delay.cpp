@@ -1,6 +1,7 @@
 #include "platform/delay.h"
 
 #include <QCoroTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -44,5 +45,15 @@ QCoro::Task<> delay(std::chrono::milliseconds duration) {
         co_await function(duration);
         co_return;
     }
-    co_await QCoro::sleepFor(scaledDelay(duration));
+    co_await timerWait(scaledDelay(duration));
+}
+
+QCoro::Task<> timerWait(std::chrono::milliseconds duration) {
+    // A precise timer: the default coarse one may fire 5 % early, and a unit asked for
+    // its pairing token 600 ms after the request must get its 600 ms.
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(duration);
+    co_await qCoro(timer).waitForTimeout();
 }

@@ -13,6 +13,9 @@
 // event loop once, so the code after it never runs inside the caller's frame.
 QCoro::Task<> delay(std::chrono::milliseconds duration);
 
+// The production wait itself: a precise timer of exactly that duration, unscaled.
+QCoro::Task<> timerWait(std::chrono::milliseconds duration);
+
 // The duration delay() really waits under the current scale.
 std::chrono::milliseconds scaledDelay(std::chrono::milliseconds duration);
 

@@ -37,8 +37,8 @@ double maximum(const QList<double> &values) {
     return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-// Waits as production does (a Qt timer), noting what was asked for and how long the
-// timer really took: Qt's coarse timers may fire a few per cent late.
+// Waits as production does (its precise timer), noting what was asked for and how long
+// the timer really took.
 struct WaitLog {
     qint64 asked = 0;
     double waited = 0;
@@ -47,7 +47,7 @@ struct WaitLog {
             QElapsedTimer timer;
             timer.start();
             asked += wait.count();
-            co_await QCoro::sleepFor(wait);
+            co_await timerWait(wait);
             waited += timer.nsecsElapsed() / 1e6;
         });
     }
