@@ -224,6 +224,8 @@ QCoro::Task<> AccountPart::handleLoginAndNavigation(QString email, QString passw
                                                     std::optional<int> saveUsernameAndPassword,
                                                     QString language) {
     m_core.setStatusIsLoading(signingInText);
+    // The sign-in owns the loading display until it has opened its page.
+    const StateCore::LoadingHold signingIn = m_core.holdLoading();
 
     // A damaged or locked store must not end the app: its message is shown, then the way
     // back (the entry page at start, the sign-in form otherwise).

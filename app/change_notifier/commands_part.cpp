@@ -104,23 +104,59 @@ QCoro::Task<OpenCommand> CommandsPart::sendSettingCommand(SettingCommand command
 }
 
 QCoro::Task<OpenCommand> CommandsPart::getCommandStatus(OpenCommand command) {
-    const HttpReply reply = co_await m_core.deviceClient().getStatusCommand(
-        m_core.accessToken(), command.token.value_or(QString()));
+    return pollCommandStatus(std::move(command), m_core.accessToken());
+}
+
+QCoro::Task<OpenCommand> CommandsPart::pollCommandStatus(OpenCommand command, QString token) {
+    const HttpReply reply =
+        co_await m_core.deviceClient().getStatusCommand(token, command.token.value_or(QString()));
     interpretCommandStatusReply(command, reply);
     co_return command;
+}
+
+CommandsPart::CommandSession CommandsPart::commandSession() const {
+    const User *user = m_core.currentUser();
+    return CommandSession{user && user->token ? *user->token : QString(), m_core.session()};
+}
+
+bool CommandsPart::isCurrent(const CommandSession &session) const {
+    return m_core.session() == session.number;
+}
+
+QCoro::Task<> CommandsPart::runInSession(std::function<QCoro::Task<>()> change) {
+    const quint64 session = m_core.session();
+    std::exception_ptr failure;
+    try {
+        co_await change();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    if (m_core.session() != session) {
+        qCDebug(lcState).noquote() << "change of an ended session failed:" << describeException(failure);
+        co_return;
+    }
+    std::rethrow_exception(failure);
 }
 
 // --- following a command -------------------------------------------------------------------------
 
 QCoro::Task<bool> CommandsPart::handleCommandResult(OpenCommand command, int pollCount) {
-    const OpenCommand last = co_await follow(std::move(command), pollCount, nullptr);
+    const OpenCommand last = co_await follow(std::move(command), pollCount, nullptr, commandSession());
     co_return last.status == 0;
 }
 
-QCoro::Task<OpenCommand> CommandsPart::follow(OpenCommand command, int pollCount, Row row) {
+QCoro::Task<OpenCommand> CommandsPart::follow(OpenCommand command, int pollCount, Row row,
+                                              CommandSession session) {
     using State = CommandProgressModel::State;
-    const auto report = [this, &row](State state, int polls, const QString &message = {}) {
-        m_progress->update(row, state, polls, message);
+    const auto report = [this, &row, &session](State state, int polls, const QString &message = {}) {
+        if (isCurrent(session))
+            m_progress->update(row, state, polls, message);
+    };
+    const auto showText = [this, &session](const QString &text) {
+        if (isCurrent(session))
+            m_core.setStatusIsLoading(text);
     };
     for (int polls = pollCount;;) {
         const int n = polls + 1;
@@ -136,11 +172,11 @@ QCoro::Task<OpenCommand> CommandsPart::follow(OpenCommand command, int pollCount
         switch (command.status.value_or(-1)) {
         case 1:
             report(State::Sent, polls);
-            m_core.setStatusIsLoading(QStringLiteral("Daten werden gesendet..."));
+            showText(QStringLiteral("Daten werden gesendet..."));
             break;
         case 2:
             report(State::Processing, polls);
-            m_core.setStatusIsLoading(QStringLiteral("Warten bis das Gerät die Daten verarbeitet hat..."));
+            showText(QStringLiteral("Warten bis das Gerät die Daten verarbeitet hat..."));
             break;
         case 3: {
             const QString text = ErrorHandling::handleCommandDropped(command);
@@ -157,7 +193,12 @@ QCoro::Task<OpenCommand> CommandsPart::follow(OpenCommand command, int pollCount
             co_return command;
         }
         co_await delay(pollInterval);
-        command = co_await getCommandStatus(std::move(command));
+        if (session.token.isEmpty()) {
+            if (!isCurrent(session))
+                co_return command;                // nobody's command any more
+            session.token = m_core.accessToken(); // asks to sign in again when there is none
+        }
+        command = co_await pollCommandStatus(std::move(command), session.token);
         polls = n;
     }
 }
@@ -184,8 +225,9 @@ QCoro::Task<> CommandsPart::applyChanges(LocalSetter setLocal, CommandSender sen
 }
 
 QCoro::Task<> CommandsPart::applyChanges(ChangeOperations operations, QString newValue) {
-    co_await m_core.internetRequestLoading(
-        [this, operations, newValue]() { return applyChangesNow(operations, newValue); });
+    co_await m_core.internetRequestLoading([this, operations, newValue]() {
+        return runInSession([this, operations, newValue]() { return applyChangesNow(operations, newValue); });
+    });
 }
 
 QCoro::Task<> CommandsPart::applyChangesNow(ChangeOperations operations, QString newValue) {
@@ -219,19 +261,20 @@ QCoro::Task<> CommandsPart::applyChangesNow(ChangeOperations operations, QString
 
 QCoro::Task<OpenCommand> CommandsPart::handleChanges(CommandSender send, LocalSetter setLocal, qint64 guid,
                                                      QString newValue) {
-    const quint64 session = m_core.session();
+    const CommandSession session = commandSession();
     const Row row = addProgressRow(guid);
     OpenCommand command;
     try {
         command = co_await send(guid, newValue);
-        command = co_await follow(std::move(command), 0, row);
+        command = co_await follow(std::move(command), 0, row, session);
     } catch (...) {
-        reportFailure(row, std::current_exception());
+        if (isCurrent(session))
+            reportFailure(row, std::current_exception());
         throw;
     }
     // The local copy changes only once the unit applied the value, and never for a
     // user who signed out meanwhile.
-    if (command.status == 0 && m_core.session() == session) {
+    if (command.status == 0 && isCurrent(session)) {
         setLocal(guid, newValue);
         m_progress->update(row, CommandProgressModel::State::Applied, row->pollCount);
     }
@@ -259,7 +302,8 @@ QCoro::Task<OpenCommand> CommandsPart::setCommandResetDevice(qint64 guid) {
 }
 
 QCoro::Task<> CommandsPart::restartVentilationUnits() {
-    co_await m_core.internetRequestLoading([this]() { return restartNow(); });
+    co_await m_core.internetRequestLoading(
+        [this]() { return runInSession([this]() { return restartNow(); }); });
 }
 
 QCoro::Task<> CommandsPart::restartNow() {
@@ -294,17 +338,19 @@ QCoro::Task<> CommandsPart::restartNow() {
 }
 
 QCoro::Task<OpenCommand> CommandsPart::restartUnit(qint64 guid, bool makeSelected) {
-    const quint64 session = m_core.session();
+    const CommandSession commandOf = commandSession();
+    const quint64 session = commandOf.number;
     const Row row = addProgressRow(guid);
     OpenCommand command;
     try {
         command = co_await setCommandResetDevice(guid);
-        command = co_await follow(std::move(command), 0, row);
+        command = co_await follow(std::move(command), 0, row, commandOf);
     } catch (...) {
-        reportFailure(row, std::current_exception());
+        if (isCurrent(commandOf))
+            reportFailure(row, std::current_exception());
         throw;
     }
-    if (command.status != 0)
+    if (command.status != 0 || !isCurrent(commandOf))
         co_return command;
     m_progress->update(row, CommandProgressModel::State::Applied, row->pollCount);
 

@@ -181,12 +181,24 @@ signals:
 
 private:
     using Row = CommandProgressModel::Row;
+    // The session a command was sent in and that session's token: a command is followed
+    // with the token it was sent with, and once its session has ended nothing of it
+    // reaches the pages any more (no loading text, no progress, no local copy, no dialog).
+    struct CommandSession {
+        QString token;
+        quint64 number = 0;
+    };
+    CommandSession commandSession() const;
+    bool isCurrent(const CommandSession &session) const;
+    // Runs a change; a failure that ends it after its session has ended is only logged.
+    QCoro::Task<> runInSession(std::function<QCoro::Task<>()> change);
 
     QCoro::Task<> applyChangesNow(ChangeOperations operations, QString newValue);
     QCoro::Task<> restartNow();
     QCoro::Task<OpenCommand> restartUnit(qint64 guid, bool makeSelected);
     // Follows the command and reports each step to the unit's progress row (may be null).
-    QCoro::Task<OpenCommand> follow(OpenCommand command, int pollCount, Row row);
+    QCoro::Task<OpenCommand> follow(OpenCommand command, int pollCount, Row row, CommandSession session);
+    QCoro::Task<OpenCommand> pollCommandStatus(OpenCommand command, QString token);
     QCoro::Task<> showFailureSummary(std::vector<OpenCommand> commands);
     Row addProgressRow(qint64 guid);
     void reportFailure(const Row &row, std::exception_ptr failure);

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcState, "vel.state", QtInfoMsg)
 
@@ -201,7 +202,54 @@ void StateCore::setStatusIsLoading(const QString &text) {
 }
 
 void StateCore::setStatusIsReady() {
+    if (loadingHeld()) {
+        notifyListeners();
+        return;
+    }
     resetLoadingStatus(true);
+}
+
+StateCore::LoadingHold StateCore::holdLoading(bool notify) {
+    const quint64 id = ++m_nextHold;
+    m_loadingHolds.append(Hold{id, m_session});
+    return LoadingHold(this, id, notify);
+}
+
+bool StateCore::loadingHeld() const {
+    return std::any_of(m_loadingHolds.begin(), m_loadingHolds.end(),
+                       [this](const Hold &hold) { return hold.session == m_session; });
+}
+
+void StateCore::releaseLoading(quint64 id, bool notify) {
+    m_loadingHolds.removeIf([id](const Hold &hold) { return hold.id == id; });
+    if (loadingHeld()) {
+        if (notify)
+            notifyListeners();
+        return;
+    }
+    resetLoadingStatus(notify);
+}
+
+StateCore::LoadingHold::LoadingHold(LoadingHold &&other) noexcept
+    : m_core(std::exchange(other.m_core, nullptr))
+    , m_id(other.m_id)
+    , m_notify(other.m_notify) {}
+
+StateCore::LoadingHold &StateCore::LoadingHold::operator=(LoadingHold &&other) noexcept {
+    if (this != &other) {
+        release();
+        m_core = std::exchange(other.m_core, nullptr);
+        m_id = other.m_id;
+        m_notify = other.m_notify;
+    }
+    return *this;
+}
+
+void StateCore::LoadingHold::release() {
+    if (StateCore *core = m_core.data()) {
+        m_core = nullptr;
+        core->releaseLoading(m_id, m_notify);
+    }
 }
 
 void StateCore::resetLoadingStatus(bool notify) {
@@ -233,7 +281,8 @@ QCoro::Task<> StateCore::showOkDialog(QString title, QString text) {
 }
 
 QCoro::Task<> StateCore::internetRequestLoading(Action action, bool notify) {
-    const auto ready = qScopeGuard([this, notify] { resetLoadingStatus(notify); });
+    // Released after the failure dialog, whatever happens.
+    const LoadingHold hold = holdLoading(notify);
     std::exception_ptr failure;
     try {
         co_await action();

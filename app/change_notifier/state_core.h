@@ -9,6 +9,7 @@
 #include <QList>
 #include <QLoggingCategory>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -104,10 +105,39 @@ public:
     bool isLoading() const { return m_status == Status::IsLoading; }
     const QString &loadingText() const { return m_loadingText; }
     void setStatusIsLoading(const QString &text);
+    // Back to ready with an empty text, unless an operation of this session still holds
+    // the loading status (then only the listeners hear of the change that was made).
     void setStatusIsReady();
-    // Back to ready with an empty text; the general listeners hear of it only with `notify`,
-    // the status signal always fires (pages must see the loading display end).
-    void resetLoadingStatus(bool notify);
+
+    // The loading status belongs to the operations that hold it: a hold taken when an
+    // operation starts keeps the status from being reset by anyone else (a refresh that
+    // ends, another operation that ends) until it is released; the last hold of the
+    // session to end makes the status ready. Holds of an earlier session no longer count.
+    class LoadingHold {
+    public:
+        LoadingHold() = default;
+        LoadingHold(LoadingHold &&other) noexcept;
+        LoadingHold &operator=(LoadingHold &&other) noexcept;
+        LoadingHold(const LoadingHold &) = delete;
+        LoadingHold &operator=(const LoadingHold &) = delete;
+        ~LoadingHold() { release(); }
+        // Ends the hold; when it was the session's last, the status becomes ready, the
+        // general listeners hearing of it only with `notify`.
+        void release();
+
+    private:
+        friend class StateCore;
+        LoadingHold(StateCore *core, quint64 id, bool notify)
+            : m_core(core)
+            , m_id(id)
+            , m_notify(notify) {}
+        QPointer<StateCore> m_core;
+        quint64 m_id = 0;
+        bool m_notify = true;
+    };
+    [[nodiscard]] LoadingHold holdLoading(bool notify = true);
+    // Whether an operation of the current session holds the loading status.
+    bool loadingHeld() const;
 
     // Tells every listener once that something changed.
     void notifyListeners();
@@ -141,6 +171,10 @@ signals:
     void sessionChanged();
 
 private:
+    // Back to ready with an empty text; the general listeners hear of it only with `notify`,
+    // the status signal always fires (pages must see the loading display end).
+    void resetLoadingStatus(bool notify);
+    void releaseLoading(quint64 id, bool notify);
     FailureDialog recordedFailure(std::exception_ptr failure, bool generalWrapper) const;
     QCoro::Task<> showRefreshFailure(std::exception_ptr failure);
     UnitList &displayedList();
@@ -157,6 +191,12 @@ private:
 
     Status m_status = Status::IsReady;
     QString m_loadingText;
+    struct Hold {
+        quint64 id;
+        quint64 session;
+    };
+    QList<Hold> m_loadingHolds;
+    quint64 m_nextHold = 0;
     int m_revision = 0;
 
     std::optional<LastPushedWidget> m_lastPushedWidget;

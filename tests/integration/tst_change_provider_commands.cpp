@@ -442,6 +442,76 @@ private slots:
         QCOMPARE(f.requestsTo("/api/Snapshot/").size(), 1);
     }
 
+    // A refresh that was on its way when a change started ends while the command is still
+    // followed: the loading display (and with it the back guard) stays until the change ends.
+    void refreshEndingDuringAChange() {
+        CommandFixture f(500);
+        setDelayScale(0.05); // polls 25 ms apart: 40 of them outlast the command by far
+        f.select(11);
+        velsim::Fault slowSnapshot = cloudFault(QStringLiteral("/api/Snapshot/11"), "GET");
+        slowSnapshot.latencyMs = 150;
+        slowSnapshot.times = 1;
+        f.sim.addFault(slowSnapshot);
+
+        // What the status is the moment the refresh has ended (a later poll sets it again).
+        std::optional<QString> textAfterRefresh;
+        const auto refreshThenLook = [&f, &textAfterRefresh]() -> QCoro::Task<> {
+            co_await f.units().updateVentilationUnitData();
+            textAfterRefresh = f.core().isLoading() ? f.core().loadingText() : QStringLiteral("ready");
+        };
+        Background refresh(refreshThenLook());
+        Background change(f.commands().changeSetting(Setting::OperationMode, QStringLiteral("3")));
+        QTRY_VERIFY(refresh.done());
+
+        QVERIFY(!change.done());
+        QVERIFY(textAfterRefresh);
+        QVERIFY2(QStringList({transferText, sendingText, processingText}).contains(*textAfterRefresh),
+                 qPrintable(*textAfterRefresh));
+        QTRY_VERIFY_WITH_TIMEOUT(change.done() || f.dialogs.topDialog(), 10000);
+        QVERIFY2(!f.dialogs.topDialog(),
+                 qPrintable(f.dialogs.topDialog() ? f.dialogs.topDialog()->text() : ""));
+        QVERIFY(!f.core().isLoading());
+        QCOMPARE(f.core().loadingText(), QString());
+        QCOMPARE(f.commands().getOperationModeCurrentVentilationUnit(), QStringLiteral("3"));
+    }
+
+    // A sign-in while a command is followed: the command is polled with the token it was
+    // sent with to its end, and nothing of it (loading text, progress, local copy, failure
+    // dialog) reaches the new session.
+    void commandOfAnEndedSession() {
+        CommandFixture f(400);
+        f.select(11);
+        f.sim.addFault(forcedCommand(QStringLiteral("/api/Command/11"), 3)); // dropped, after a while
+        const QByteArray oldToken = "Bearer " + f.core().accessToken().toUtf8();
+
+        Background change(f.commands().changeSetting(Setting::OperationMode, QStringLiteral("3")));
+        QTRY_VERIFY(f.statusPolls() >= 1);
+        f.signIn(QStringLiteral("cmd@test.example"));
+        QVERIFY("Bearer " + f.core().accessToken().toUtf8() != oldToken);
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        f.select(11);
+        const int pollsBefore = f.statusPolls();
+        LoadingTexts loading(f.core());
+
+        bool dialogShown = false;
+        for (int turns = 0; !change.done() && turns < 1000; ++turns) {
+            dialogShown = dialogShown || f.dialogs.topDialog();
+            QTest::qWait(5);
+        }
+        QVERIFY(change.done());
+        QVERIFY(!change.state->error);
+
+        QVERIFY(f.statusPolls() > pollsBefore); // followed to its end
+        for (const auto &poll : f.requestsTo("/api/Command/Status/"))
+            QCOMPARE(poll.header("authorization"), oldToken);
+        QVERIFY(!dialogShown);
+        QVERIFY(!f.dialogs.topDialog());
+        QCOMPARE(loading.texts, QStringList());
+        QCOMPARE(f.progress().rowCount(), 0);
+        QCOMPARE(f.commands().getOperationModeCurrentVentilationUnit(), QStringLiteral("1"));
+        QVERIFY(!f.core().isLoading());
+    }
+
     // The pages' entries: a stem and a text start the change through the same table.
     void pageEntries() {
         CommandFixture f;

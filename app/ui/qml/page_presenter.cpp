@@ -19,7 +19,12 @@ void StatePagePresenter::setProvider(ChangeProvider *provider) {
         return;
     disconnect(m_connection);
     m_provider = provider;
-    if (provider)
+    disconnect(m_statusConnection);
+    if (provider) {
         m_connection = connect(provider, &ChangeProvider::changed, this, &StatePagePresenter::changed);
+        // The loading display may end without the general notification.
+        m_statusConnection =
+            connect(provider, &ChangeProvider::statusChanged, this, &StatePagePresenter::changed);
+    }
     emit changed();
 }

@@ -46,4 +46,5 @@ signals:
 private:
     QPointer<ChangeProvider> m_provider;
     QMetaObject::Connection m_connection;
+    QMetaObject::Connection m_statusConnection;
 };

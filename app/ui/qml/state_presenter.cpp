@@ -15,9 +15,13 @@ void StatePresenter::setProvider(ChangeProvider *provider) {
 
 void StatePresenter::follow() {
     disconnect(m_connection);
+    disconnect(m_statusConnection);
     if (!m_provider)
         return;
     m_connection = connect(&m_provider->core(), &StateCore::changed, this, [this] { stateChanged(); });
+    // The loading display may end without the general notification.
+    m_statusConnection =
+        connect(&m_provider->core(), &StateCore::statusChanged, this, [this] { stateChanged(); });
     stateChanged();
 }
 

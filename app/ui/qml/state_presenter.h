@@ -30,4 +30,5 @@ protected:
 private:
     ChangeProvider *m_provider = nullptr;
     QMetaObject::Connection m_connection;
+    QMetaObject::Connection m_statusConnection;
 };
