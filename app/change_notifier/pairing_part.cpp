@@ -180,7 +180,11 @@ QCoro::Task<std::optional<qint64>> PairingPart::pairDeviceWithUser(QString pairi
 QCoro::Task<> PairingPart::unPairDevice(qint64 guid) {
     const quint64 session = m_core.session();
     const HttpReply reply = co_await m_core.deviceClient().unPairDevice(m_core.accessToken(), guid);
-    if (!interpretUnPairDeviceReply(reply) || m_core.session() != session)
+    // A result the app does not know is no success: the unit may still be paired, so the
+    // start page must not open as if it were gone.
+    if (!interpretUnPairDeviceReply(reply))
+        throw std::runtime_error("UnPairDevice answered an unknown resultText");
+    if (m_core.session() != session)
         co_return;
     m_core.removeUnits(guid);
     m_core.setCurrentVentilationUnit(nullptr, false);

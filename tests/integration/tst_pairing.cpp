@@ -366,24 +366,32 @@ private slots:
 
     void unPairing_data() {
         QTest::addColumn<qint64>("guid");
-        QTest::addColumn<int>("status"); // forced status of the reply, 0: none
+        QTest::addColumn<int>("status");      // forced status of the reply, 0: none
+        QTest::addColumn<QByteArray>("body"); // body of the forced reply
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QList<qint64>>("unitsAfter");
         QTest::addColumn<QStringList>("routesAfter");
-        QTest::newRow("Ok") << qint64(901) << 0 << "" << QList<qint64>{}
+        QTest::newRow("Ok") << qint64(901) << 0 << QByteArray() << "" << QList<qint64>{}
                             << QStringList{"/FindDevicesLocalNetworkPage"};
         QTest::newRow("DeviceAccessFailed")
-            << qint64(801) << 0 << "Fehler: Zu diesem Gerät wurden keine bestehenden Verbindungen gefunden."
-            << QList<qint64>{901} << QStringList{"/HomePage"};
+            << qint64(801) << 0 << QByteArray()
+            << "Fehler: Zu diesem Gerät wurden keine bestehenden Verbindungen gefunden." << QList<qint64>{901}
+            << QStringList{"/HomePage"};
         // No "Anfrage war nicht erfolgreich." in front: it is no HttpStatusException.
         QTest::newRow("server error")
-            << qint64(901) << 500 << "Fehler: Http Status Code: 500\n/Pairing/UnPairDevice"
+            << qint64(901) << 500 << QByteArray() << "Fehler: Http Status Code: 500\n/Pairing/UnPairDevice"
+            << QList<qint64>{901} << QStringList{"/HomePage"};
+        // A result the app does not know is no success: the unit stays, the start page does not open.
+        QTest::newRow("unknown result")
+            << qint64(901) << 200 << QByteArray(R"({"resultText":"Pending"})")
+            << "Unbekannter Fehler: Vorgang wurde aufgrund eines unbekannten Fehlers abgebrochen."
             << QList<qint64>{901} << QStringList{"/HomePage"};
     }
 
     void unPairing() {
         QFETCH(qint64, guid);
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
         LanFixture f;
         f.signIn(QStringLiteral("pair@test.example"));
         waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
@@ -391,6 +399,7 @@ private slots:
         if (status) {
             velsim::Fault refused = fault(QStringLiteral("cloud"), QStringLiteral("/Pairing/UnPairDevice"));
             refused.httpStatus = status;
+            refused.body = body;
             f.sim.addFault(refused);
         }
 

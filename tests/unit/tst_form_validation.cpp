@@ -26,6 +26,7 @@ private slots:
         QTest::newRow("umlaut is no upper case") << "ÄÖÜäöü1!" << false << false;
         QTest::newRow("dollar") << "Lueften1$" << true << true;
         QTest::newRow("line break in it") << "Lueft\nen1!" << false << false;
+        QTest::newRow("pasted with a final line feed") << "Lueften1!\n" << false << false;
     }
     void passwords() {
         QFETCH(QString, password);
@@ -74,6 +75,7 @@ private slots:
         QTest::newRow("domain starts with hyphen") << "a@-vel.example" << invalid;
         QTest::newRow("trailing dot") << "a@vel.example." << invalid;
         QTest::newRow("two ats") << "a@b@vel.example" << invalid;
+        QTest::newRow("pasted with a final line feed") << "demo@vel.example\n" << invalid;
     }
     void email() {
         QFETCH(QString, email);
@@ -92,6 +94,8 @@ private slots:
                              << "";
         QTest::newRow("seven") << "1234567"
                                << "Token muss 6 Ziffern haben";
+        QTest::newRow("five and a final line feed") << "12345\n"
+                                                    << "Token muss 6 Ziffern haben";
     }
     void resetToken() {
         QFETCH(QString, token);
@@ -111,6 +115,8 @@ private slots:
         QTest::newRow("sixteen of fifteen")
             << "ABCDEFGHIJKLMNOP" << 15 << false << "Text darf maximal 15 Zeichen lang sein.";
         QTest::newRow("blanks and hyphen") << "WERK 20-26" << 15 << false << "";
+        QTest::newRow("final line feed") << "WERK 20\n"
+                                         << 15 << false << "Keine Sonderzeichen und Umlaute erlaubt.";
         QTest::newRow("underscore") << "WERK_2026" << 15 << false
                                     << "Keine Sonderzeichen und Umlaute erlaubt.";
     }

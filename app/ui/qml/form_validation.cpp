@@ -6,6 +6,12 @@
 
 namespace {
 
+// The patterns are anchored with \A and \z: a plain "$" also matches before a final line
+// feed, so a pasted value ending in one would pass and be stored with it.
+QRegularExpression wholeText(const QString &pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
+}
+
 bool matchesWhole(const QRegularExpression &pattern, const QString &text) {
     return pattern.match(text).hasMatch();
 }
@@ -18,8 +24,8 @@ const QString emptyPasswordText = QStringLiteral("Passwort darf nicht leer bleib
 } // namespace
 
 QString FormValidation::email(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^[a-zA-Z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,253}[a-zA-Z0-9])?(?:\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,253}[a-zA-Z0-9])?)*$)"));
+    static const QRegularExpression pattern = wholeText(QStringLiteral(
+        R"([a-zA-Z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,253}[a-zA-Z0-9])?(?:\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,253}[a-zA-Z0-9])?)*)"));
     if (text.isEmpty())
         return QStringLiteral("Email-Adresse darf nicht leer bleiben.");
     if (!matchesWhole(pattern, text))
@@ -28,8 +34,8 @@ QString FormValidation::email(const QString &text) {
 }
 
 QString FormValidation::roundedPassword(const QString &text, bool compare, const QString &other) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^(?=.*?[A-Z])(?=.*?[a-z])(?=.*?[0-9])(?=.*?[?!@#\$&*~]).{8,}$)"));
+    static const QRegularExpression pattern =
+        wholeText(QStringLiteral(R"((?=.*?[A-Z])(?=.*?[a-z])(?=.*?[0-9])(?=.*?[?!@#\$&*~]).{8,})"));
     if (text.isEmpty())
         return emptyPasswordText;
     if (!matchesWhole(pattern, text))
@@ -40,8 +46,8 @@ QString FormValidation::roundedPassword(const QString &text, bool compare, const
 }
 
 QString FormValidation::underlinedPassword(const QString &text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^(?=.*?[A-Z])(?=.*?[a-z])(?=.*?[0-9])(?=.*?[!@#\$&*~]).{8,}$)"));
+    static const QRegularExpression pattern =
+        wholeText(QStringLiteral(R"((?=.*?[A-Z])(?=.*?[a-z])(?=.*?[0-9])(?=.*?[!@#\$&*~]).{8,})"));
     if (text.isEmpty())
         return emptyPasswordText;
     if (!matchesWhole(pattern, text))
@@ -54,14 +60,15 @@ QString FormValidation::underlinedPassword(const QString &text) {
 QString FormValidation::resetToken(const QString &text) {
     if (text.isEmpty())
         return S::text(QStringLiteral("necessary"));
-    if (text.size() != 6)
+    static const QRegularExpression sixDigits = wholeText(QStringLiteral("[0-9]{6}"));
+    if (!matchesWhole(sixDigits, text))
         return QStringLiteral("Token muss 6 Ziffern haben");
     return QString();
 }
 
 QString FormValidation::inputField(const QString &text, int maximumLength, bool specialCharactersAllowed) {
-    static const QRegularExpression plain(
-        QStringLiteral("^[ abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0-9-]+$"));
+    static const QRegularExpression plain =
+        wholeText(QStringLiteral("[ abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0-9-]+"));
     if (text.isEmpty())
         return S::text(QStringLiteral("necessary"));
     if (!specialCharactersAllowed && !matchesWhole(plain, text))
