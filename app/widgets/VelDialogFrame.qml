@@ -16,16 +16,60 @@ Item {
     // [{ "caption": text, "action": function }]
     property var buttons: []
     property int cardWidth: Math.min(width - 48, 460)
+    // The dialog's entry on the page stack (null for a dialog outside it).
+    property var navEntry: null
+    // The button Enter presses: the last (the confirming one); -1 for none, where the
+    // answer cannot be undone and wants a click (or Tab to the button, then Enter).
+    property int enterButton: buttons.length - 1
 
-    // Enter presses the last button (the confirming one); the dialog takes the keyboard.
+    // The dialog takes the keyboard. A field's Enter reaches the frame too (text inputs
+    // pass it on after their own accepted signal): one answer per key press.
     focus: true
     Keys.onReturnPressed: pressDefault()
     Keys.onEnterPressed: pressDefault()
     Component.onCompleted: forceActiveFocus()
+    // Tab moves through the dialog's own fields and buttons, never to the page under it.
+    Keys.onTabPressed: moveFocus(true)
+    Keys.onBacktabPressed: moveFocus(false)
+
+    function moveFocus(forward) {
+        const stops = [];
+        const collect = item => {
+            if (!item.visible || !item.enabled)
+                return;
+            if (item.activeFocusOnTab)
+                stops.push(item);
+            for (let i = 0; i < item.children.length; ++i)
+                collect(item.children[i]);
+        };
+        collect(card);
+        if (stops.length === 0)
+            return;
+        const at = stops.findIndex(item => item.activeFocus);
+        const next = at < 0 ? (forward ? 0 : stops.length - 1)
+                            : (at + (forward ? 1 : stops.length - 1)) % stops.length;
+        stops[next].forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+    }
 
     function pressDefault() {
-        if (buttons.length > 0)
-            buttons[buttons.length - 1].action();
+        if (enterButton >= 0 && enterButton < buttons.length)
+            answer(buttons[enterButton].action);
+    }
+
+    // Runs a button's operation unless one already ran for this key press or click, or
+    // the dialog has left the stack and only lingers for a frame.
+    property bool answering: false
+    function answer(action) {
+        if (answering || (navEntry && !navEntry.onStack))
+            return;
+        answering = true;
+        answered.restart();
+        action();
+    }
+    Timer {
+        id: answered
+        interval: 0
+        onTriggered: frame.answering = false
     }
 
     // Swallows clicks and wheel turns outside the card.
@@ -114,7 +158,10 @@ Item {
                             font.pixelSize: VelTheme.dialogTextSize
                             font.capitalization: Font.MixedCase
                             Material.foreground: VelTheme.darkBlue
-                            onClicked: modelData.action()
+                            onClicked: frame.answer(modelData.action)
+                            // A button reached with Tab takes Enter for itself.
+                            Keys.onReturnPressed: frame.answer(modelData.action)
+                            Keys.onEnterPressed: frame.answer(modelData.action)
                         }
                     }
                 }
