@@ -89,20 +89,22 @@ Item {
         height: Math.min(layout.implicitHeight + 2 * 20 + badge.height / 2, frame.height - badge.height - 32)
         radius: VelTheme.cardRadius
         color: VelTheme.white
-        border.color: "#22000000"
+        border.color: VelTheme.dialogBorder
 
-        // A soft dark shadow under the card.
+        // A dark drop shadow, deeper below than at the sides: the card stands clearly
+        // above the page under it, whose texts must not read as part of the dialog.
         Repeater {
-            model: 4
+            model: 12
             Rectangle {
                 required property int index
                 z: -1
                 anchors.fill: parent
-                anchors.margins: -(index + 1)
-                anchors.topMargin: -index
-                anchors.bottomMargin: -(2 * index + 3)
+                anchors.leftMargin: -(index + 1)
+                anchors.rightMargin: -(index + 1)
+                anchors.topMargin: -index / 2
+                anchors.bottomMargin: -(1.5 * index + 4)
                 radius: VelTheme.cardRadius + index + 1
-                color: Qt.rgba(0, 0, 0, 0.07 - index * 0.015)
+                color: Qt.rgba(0, 0, 0, 0.05 - index * 0.0035)
             }
         }
 
@@ -140,6 +142,9 @@ Item {
                 }
                 ColumnLayout {
                     id: extra
+                    // Centred: content without a filling item (a picker wheel) keeps its
+                    // own width and sits under the centred title.
+                    Layout.alignment: Qt.AlignHCenter
                     Layout.fillWidth: true
                     spacing: 8
                 }
@@ -176,7 +181,7 @@ Item {
         height: 80
         radius: 40
         color: VelTheme.white
-        border.color: "#22000000"
+        border.color: VelTheme.dialogBorder
         anchors.horizontalCenter: card.horizontalCenter
         anchors.verticalCenter: card.top
         Image {
