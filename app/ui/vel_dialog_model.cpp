@@ -4,6 +4,8 @@
 #include "platform/task_guard.h"
 #include "ui/logging.h"
 
+#include <QPointer>
+#include <QScopeGuard>
 #include <QVariantMap>
 
 VelDialogModel::VelDialogModel(QString kind, QString title, QString text, QList<Button> buttons,
@@ -13,7 +15,8 @@ VelDialogModel::VelDialogModel(QString kind, QString title, QString text, QList<
     , m_title(std::move(title))
     , m_text(std::move(text))
     , m_buttons(std::move(buttons))
-    , m_links(std::move(links)) {}
+    , m_links(std::move(links))
+    , m_enterButton(static_cast<int>(m_buttons.size()) - 1) {}
 
 QVariantList VelDialogModel::buttonList() const {
     QVariantList list;
@@ -42,9 +45,19 @@ QCoro::Task<> VelDialogModel::pressButton(int index) {
         qCWarning(lcUi) << "Dialog" << m_kind << "has no button" << index;
         co_return;
     }
+    if (m_answering) {
+        qCDebug(lcUi) << "Dialog" << m_kind << "is still answering; press ignored";
+        co_return;
+    }
     // A copy: the operation usually closes the dialog, which deletes this model while
     // the operation may still be running.
     const DialogAction action = m_buttons.at(index).action;
+    const QPointer<VelDialogModel> self(this);
+    m_answering = true;
+    const auto done = qScopeGuard([self] {
+        if (self)
+            self->m_answering = false;
+    });
     co_await action();
 }
 

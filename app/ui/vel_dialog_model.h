@@ -24,6 +24,9 @@ class VelDialogModel : public QObject {
     // [{ "text": shown text, "url": address as text }]
     Q_PROPERTY(QVariantList links READ linkList CONSTANT)
     Q_PROPERTY(QStringList buttonCaptions READ buttonCaptions CONSTANT)
+    // The button that Enter presses, -1 for none (a question whose answer cannot be undone
+    // wants a click).
+    Q_PROPERTY(int enterButton READ enterButton CONSTANT)
 
 public:
     struct Button {
@@ -49,9 +52,13 @@ public:
     QStringList buttonCaptions() const;
     const QList<Button> &buttons() const { return m_buttons; }
     const QList<Link> &links() const { return m_links; }
+    // The last button unless set otherwise before the dialog is shown.
+    int enterButton() const { return m_enterButton; }
+    void setEnterButton(int index) { m_enterButton = index; }
 
     // Runs the button's operation and completes when it has finished. The button does
-    // not close the dialog; its operation does that when it wants to.
+    // not close the dialog; its operation does that when it wants to. While one
+    // operation runs, further presses are ignored: one answer per dialog.
     QCoro::Task<> pressButton(int index);
     // The tap from the dialog layer: like pressButton, nobody waits for it.
     Q_INVOKABLE void press(int index);
@@ -73,4 +80,6 @@ private:
     QList<Button> m_buttons;
     QList<Link> m_links;
     std::function<void(const QString &)> m_linkFailureHandler;
+    int m_enterButton = -1;
+    bool m_answering = false;
 };

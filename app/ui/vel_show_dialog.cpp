@@ -64,18 +64,23 @@ QCoro::Task<> VelShowDialog::showCustomOkDialog(QString title, QString text, Dia
 
 void VelShowDialog::showCustomOkCancelDialog(QString title, QString text, DialogAction onOk,
                                              DialogAction onCancel) {
-    open(new VelDialogModel(
+    auto *model = new VelDialogModel(
         okCancelDialogKind(), std::move(title), std::move(text),
         {{QStringLiteral("cancel"), caption(QStringLiteral("cancel")), std::move(onCancel)},
-         {QStringLiteral("ok"), caption(QStringLiteral("ok")), std::move(onOk)}}));
+         {QStringLiteral("ok"), caption(QStringLiteral("ok")), std::move(onOk)}});
+    // These ask before deleting, resetting or restarting: Enter answers nothing.
+    model->setEnterButton(-1);
+    open(model);
 }
 
 QCoro::Task<> VelShowDialog::showCustomCustomButtonsDialog(QString text, DialogAction onRegister,
                                                            DialogAction onRetry) {
-    NavEntry *entry =
-        open(new VelDialogModel(customButtonsDialogKind(), customButtonsTitle(), std::move(text),
-                                {{QString(), retryCaption(), std::move(onRetry)},
-                                 {QString(), registerCaption(), std::move(onRegister)}}));
+    auto *model = new VelDialogModel(customButtonsDialogKind(), customButtonsTitle(), std::move(text),
+                                     {{QString(), retryCaption(), std::move(onRetry)},
+                                      {QString(), registerCaption(), std::move(onRegister)}});
+    // Enter tries again with the form as it is; registering is a choice of its own.
+    model->setEnterButton(0);
+    NavEntry *entry = open(model);
     co_await entry->whenRemoved();
 }
 

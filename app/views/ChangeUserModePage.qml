@@ -9,6 +9,19 @@ VelPage {
 
     title: App.text("changeUserMode")
 
+    // The page's own selection: it starts at the stored mode and follows every choice
+    // (the state object does not announce the change).
+    property int selectedMode: ChangeProvider.account.mode
+
+    function choose(value) {
+        if (value === selectedMode)
+            return;
+        selectedMode = value;
+        ChangeProvider.account.chooseUserMode(value);
+    }
+
+    ButtonGroup { id: modes }
+
     VelNoData {
         anchors.fill: parent
         visible: !ChangeProvider.account.signedIn
@@ -67,9 +80,10 @@ VelPage {
                             objectName: "mode" + modelData.value
                             text: modelData.caption
                             font.pixelSize: VelTheme.bodySize
-                            checked: ChangeProvider.account.mode === modelData.value
+                            ButtonGroup.group: modes
+                            checked: page.selectedMode === modelData.value
                             Material.accent: VelTheme.darkBlue
-                            onClicked: ChangeProvider.account.chooseUserMode(modelData.value)
+                            onClicked: page.choose(modelData.value)
                         }
                         Image {
                             Layout.fillWidth: true
@@ -78,9 +92,10 @@ VelPage {
                             source: App.asset(modelData.picture)
                             sourceSize.height: 720
                             MouseArea {
+                                objectName: "modePicture" + modelData.value
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: ChangeProvider.account.chooseUserMode(modelData.value)
+                                onClicked: page.choose(modelData.value)
                             }
                         }
                     }

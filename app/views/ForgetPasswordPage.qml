@@ -19,7 +19,6 @@ VelPage {
 
     VelSignInForm {
         anchors.fill: parent
-        backArrow: true
 
         VelEmailFieldWithRoundedBorder {
             id: email

@@ -203,24 +203,12 @@ VelPage {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
-        Button {
+        VelPrimaryButton {
+            Layout.fillWidth: false
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
             text: "Erneut versuchen"
-            font.capitalization: Font.MixedCase
-            Material.foreground: VelTheme.white
-            leftPadding: 20
-            rightPadding: 20
             onClicked: download.retry()
-            background: Rectangle {
-                implicitHeight: 40
-                radius: 4
-                color: parent.down ? Qt.darker(VelTheme.darkBlue, 1.25)
-                                   : parent.hovered ? Qt.lighter(VelTheme.darkBlue, 1.2) : VelTheme.darkBlue
-            }
-            HoverHandler {
-                cursorShape: Qt.PointingHandCursor
-            }
         }
     }
 

@@ -7,7 +7,6 @@ import Vel
 VelDialogFrame {
     id: dialog
 
-    property var navEntry
 
     function confirm() {
         if (email.validate())
@@ -26,6 +25,5 @@ VelDialogFrame {
         objectName: "resetEmailField"
         Layout.fillWidth: true
         input.focus: true
-        onAccepted: dialog.confirm()
     }
 }

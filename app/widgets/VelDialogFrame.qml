@@ -16,16 +16,60 @@ Item {
     // [{ "caption": text, "action": function }]
     property var buttons: []
     property int cardWidth: Math.min(width - 48, 460)
+    // The dialog's entry on the page stack (null for a dialog outside it).
+    property var navEntry: null
+    // The button Enter presses: the last (the confirming one); -1 for none, where the
+    // answer cannot be undone and wants a click (or Tab to the button, then Enter).
+    property int enterButton: buttons.length - 1
 
-    // Enter presses the last button (the confirming one); the dialog takes the keyboard.
+    // The dialog takes the keyboard. A field's Enter reaches the frame too (text inputs
+    // pass it on after their own accepted signal): one answer per key press.
     focus: true
     Keys.onReturnPressed: pressDefault()
     Keys.onEnterPressed: pressDefault()
     Component.onCompleted: forceActiveFocus()
+    // Tab moves through the dialog's own fields and buttons, never to the page under it.
+    Keys.onTabPressed: moveFocus(true)
+    Keys.onBacktabPressed: moveFocus(false)
+
+    function moveFocus(forward) {
+        const stops = [];
+        const collect = item => {
+            if (!item.visible || !item.enabled)
+                return;
+            if (item.activeFocusOnTab)
+                stops.push(item);
+            for (let i = 0; i < item.children.length; ++i)
+                collect(item.children[i]);
+        };
+        collect(card);
+        if (stops.length === 0)
+            return;
+        const at = stops.findIndex(item => item.activeFocus);
+        const next = at < 0 ? (forward ? 0 : stops.length - 1)
+                            : (at + (forward ? 1 : stops.length - 1)) % stops.length;
+        stops[next].forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason);
+    }
 
     function pressDefault() {
-        if (buttons.length > 0)
-            buttons[buttons.length - 1].action();
+        if (enterButton >= 0 && enterButton < buttons.length)
+            answer(buttons[enterButton].action);
+    }
+
+    // Runs a button's operation unless one already ran for this key press or click, or
+    // the dialog has left the stack and only lingers for a frame.
+    property bool answering: false
+    function answer(action) {
+        if (answering || (navEntry && !navEntry.onStack))
+            return;
+        answering = true;
+        answered.restart();
+        action();
+    }
+    Timer {
+        id: answered
+        interval: 0
+        onTriggered: frame.answering = false
     }
 
     // Swallows clicks and wheel turns outside the card.
@@ -45,20 +89,22 @@ Item {
         height: Math.min(layout.implicitHeight + 2 * 20 + badge.height / 2, frame.height - badge.height - 32)
         radius: VelTheme.cardRadius
         color: VelTheme.white
-        border.color: "#22000000"
+        border.color: VelTheme.dialogBorder
 
-        // A soft dark shadow under the card.
+        // A dark drop shadow, deeper below than at the sides: the card stands clearly
+        // above the page under it, whose texts must not read as part of the dialog.
         Repeater {
-            model: 4
+            model: 12
             Rectangle {
                 required property int index
                 z: -1
                 anchors.fill: parent
-                anchors.margins: -(index + 1)
-                anchors.topMargin: -index
-                anchors.bottomMargin: -(2 * index + 3)
+                anchors.leftMargin: -(index + 1)
+                anchors.rightMargin: -(index + 1)
+                anchors.topMargin: -index / 2
+                anchors.bottomMargin: -(1.5 * index + 4)
                 radius: VelTheme.cardRadius + index + 1
-                color: Qt.rgba(0, 0, 0, 0.07 - index * 0.015)
+                color: Qt.rgba(0, 0, 0, 0.05 - index * 0.0035)
             }
         }
 
@@ -96,6 +142,9 @@ Item {
                 }
                 ColumnLayout {
                     id: extra
+                    // Centred: content without a filling item (a picker wheel) keeps its
+                    // own width and sits under the centred title.
+                    Layout.alignment: Qt.AlignHCenter
                     Layout.fillWidth: true
                     spacing: 8
                 }
@@ -114,7 +163,10 @@ Item {
                             font.pixelSize: VelTheme.dialogTextSize
                             font.capitalization: Font.MixedCase
                             Material.foreground: VelTheme.darkBlue
-                            onClicked: modelData.action()
+                            onClicked: frame.answer(modelData.action)
+                            // A button reached with Tab takes Enter for itself.
+                            Keys.onReturnPressed: frame.answer(modelData.action)
+                            Keys.onEnterPressed: frame.answer(modelData.action)
                         }
                     }
                 }
@@ -129,7 +181,7 @@ Item {
         height: 80
         radius: 40
         color: VelTheme.white
-        border.color: "#22000000"
+        border.color: VelTheme.dialogBorder
         anchors.horizontalCenter: card.horizontalCenter
         anchors.verticalCenter: card.top
         Image {

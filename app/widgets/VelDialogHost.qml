@@ -14,7 +14,7 @@ Item {
         focus: true
         Component.onCompleted: {
             if (host.entry.model && host.entry.model.buttons !== undefined)  // the dialog service's
-                setSource(Qt.resolvedUrl("VelMessageDialog.qml"), {"model": host.entry.model});
+                setSource(Qt.resolvedUrl("VelMessageDialog.qml"), {"model": host.entry.model, "navEntry": host.entry});
             else
                 setSource(Qt.resolvedUrl(host.entry.name + ".qml"), {"navEntry": host.entry});
         }

@@ -12,6 +12,7 @@ VelDialogFrame {
     // The model goes with its stack entry; the dialog may outlive it by a frame.
     title: model ? model.title : ""
     text: model ? model.text : ""
+    enterButton: model ? model.enterButton : -1
     buttons: !model ? [] : model.buttons.map((button, index) => ({
         "caption": button.caption,
         "action": () => dialog.model.press(index)

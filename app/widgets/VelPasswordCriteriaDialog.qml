@@ -3,7 +3,6 @@ import Vel
 
 // What a password must contain.
 VelDialogFrame {
-    property var navEntry
 
     title: "Passwortkriterien"
     text: "Das Passwort muss mindestens 8 Zeichen lang sein, aus Groß- und Kleinbuchstaben sowie Sonderzeichen (!@#$&*~) und Zahlen bestehen."

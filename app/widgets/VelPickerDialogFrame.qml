@@ -6,7 +6,6 @@ import Vel
 VelDialogFrame {
     id: dialog
 
-    property var navEntry
     // What the row opened the dialog with (the argument of App.openDialog).
     readonly property var argument: navEntry && navEntry.model && navEntry.model.argument !== undefined
                                     ? navEntry.model.argument : ({})

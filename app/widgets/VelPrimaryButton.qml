@@ -8,18 +8,29 @@ Button {
     id: button
 
     Layout.fillWidth: true
-    Layout.preferredHeight: 48
+    Layout.preferredHeight: VelTheme.buttonHeight
     font.pixelSize: VelTheme.bodySize
     font.capitalization: Font.MixedCase
     Material.foreground: VelTheme.white
+    leftPadding: 24
+    rightPadding: 24
 
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: button.enabled ? VelTheme.white : VelTheme.disabledText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
     background: Rectangle {
+        implicitHeight: VelTheme.buttonHeight
         radius: height / 2
-        color: !button.enabled ? VelTheme.grey
+        color: !button.enabled ? VelTheme.disabledFill
                : button.down ? Qt.darker(VelTheme.darkBlue, 1.25)
                : button.hovered ? Qt.lighter(VelTheme.darkBlue, 1.15) : VelTheme.darkBlue
         border.width: button.visualFocus ? 2 : 0
         border.color: VelTheme.lightBlue
     }
-    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    HoverHandler { cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
 }

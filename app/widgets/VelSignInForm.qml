@@ -19,7 +19,9 @@ Item {
     }
 
     ToolButton {
-        visible: form.backArrow
+        objectName: "signInBackArrow"
+        // While loading the back action is refused: the arrow goes with the form.
+        visible: form.backArrow && !ChangeProvider.isLoading
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.margins: 8

@@ -24,15 +24,30 @@ QtObject {
     readonly property color cardMutedText: "#8A8F96"
     // The dark box of the field tooltips.
     readonly property color tooltipBlue: "#0E4194"
+    // A disabled main button: a pale pill with grey text (about 5:1), plainly not live.
+    readonly property color disabledFill: "#E1E4E8"
+    readonly property color disabledText: "#606060"
+    // The edge of a dialog card and its logo badge.
+    readonly property color dialogBorder: "#4D0E4194"
 
     readonly property int appBarHeight: 56
     readonly property int spacing: 8
     readonly property int gap: 16
     readonly property int pageMargin: 24
     readonly property int formWidth: 440
+    // The widest column of the reading pages (lists, settings, profile, texts); narrower
+    // windows use their width less the page margins.
+    readonly property int contentWidth: 960
+    // The main buttons: pills of this height.
+    readonly property int buttonHeight: 48
     readonly property int cardRadius: 5
     readonly property int boxRadius: 10
     readonly property int animationMs: 200
+
+    // The width of a page's content column in a page `available` wide.
+    function columnWidth(available) {
+        return Math.max(0, Math.min(available - 2 * pageMargin, contentWidth));
+    }
 
     readonly property int titleSize: 18
     readonly property int bodySize: 16

@@ -8,7 +8,6 @@ import Vel
 VelDialogFrame {
     id: dialog
 
-    property var navEntry
 
     title: "Fehler beim Laden des Zeitprogramms"
     text: navEntry && navEntry.model && navEntry.model.argument !== undefined ? String(navEntry.model.argument) : ""

@@ -8,7 +8,6 @@ import Vel
 VelDialogFrame {
     id: dialog
 
-    property var navEntry
     readonly property var presenter: navEntry && navEntry.model ? navEntry.model.argument.presenter : null
     property string chosen: presenter ? presenter.unitTypeName : ""
 

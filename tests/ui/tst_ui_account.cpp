@@ -118,8 +118,22 @@ private slots:
         QVERIFY(window->waitForPage(QStringLiteral("/ChangeUserModePage")));
         QTRY_VERIFY(window->find(QStringLiteral("mode1")));
         window->saveScreen(QStringLiteral("account_user_mode"));
+        QCOMPARE(shownModes(), (QList<bool>{true, false}));
+        // By the radio button, then by the picture: one choice shown, the one stored.
         window->click(QStringLiteral("mode1"));
         QTRY_COMPARE(window->state().core().currentUser()->mode, 1);
+        QCOMPARE(shownModes(), (QList<bool>{false, true}));
+        window->saveScreen(QStringLiteral("account_user_mode_expert"));
+        window->click(QStringLiteral("modePicture0"));
+        QTRY_COMPARE(window->state().core().currentUser()->mode, 0);
+        QCOMPARE(shownModes(), (QList<bool>{true, false}));
+        window->click(QStringLiteral("modePicture1"));
+        QTRY_COMPARE(window->state().core().currentUser()->mode, 1);
+        QCOMPARE(shownModes(), (QList<bool>{false, true}));
+        // Opened again, the page starts at the stored mode.
+        window->navigator().pushReplacement(QStringLiteral("/ChangeUserModePage"));
+        QVERIFY(window->waitForPage(QStringLiteral("/ChangeUserModePage")));
+        QTRY_COMPARE(shownModes(), (QList<bool>{false, true}));
         window->navigator().push(QStringLiteral("/ChangePasswordPage"));
         QVERIFY(window->waitForPage(QStringLiteral("/ChangePasswordPage")));
         QTRY_VERIFY(window->find(QStringLiteral("changePasswordButton")));
@@ -128,6 +142,36 @@ private slots:
         // The underlined field does not take "?" as the special character.
         QTRY_VERIFY(shows(*window, QStringLiteral("Passwort darf nicht leer bleiben.")));
         window->saveScreen(QStringLiteral("account_change_password"));
+    }
+
+    // Enter never answers a question whose answer cannot be undone; Tab reaches the
+    // buttons, and Enter presses the one that has the keyboard.
+    void enterDoesNotDeleteTheAccount() {
+        window->navigator().pushAndRemoveAll(QStringLiteral("/MyProfilPage"));
+        QVERIFY(window->waitForPage(QStringLiteral("/MyProfilPage")));
+        QTRY_VERIFY(window->find(QStringLiteral("deleteAccountRow")));
+        window->click(QStringLiteral("deleteAccountRow"));
+        QTRY_VERIFY(window->dialogs().topDialog());
+        QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Konto unwiderruflich löschen?"));
+        QTest::qWait(100);
+        QTest::keyClick(&window->window(), Qt::Key_Return);
+        QTest::keyClick(&window->window(), Qt::Key_Enter);
+        QTest::qWait(300);
+        QVERIFY(window->dialogs().topDialog());
+        QVERIFY(!window->state().isLoading());
+        QVERIFY(window->state().core().currentUser());
+        QCOMPARE(window->state().core().currentUser()->email, QStringLiteral("demo@vel.example"));
+        window->saveScreen(QStringLiteral("account_delete_question"));
+
+        // Tab to "Abbrechen", Enter: the dialog closes, the account stays.
+        QTest::keyClick(&window->window(), Qt::Key_Tab);
+        auto *focused = qobject_cast<QQuickItem *>(window->window().activeFocusItem());
+        QVERIFY(focused);
+        QCOMPARE(focused->property("text").toString(), QStringLiteral("Abbrechen"));
+        QTest::keyClick(&window->window(), Qt::Key_Return);
+        QTRY_VERIFY(!window->dialogs().topDialog());
+        QCOMPARE(window->topPage(), QStringLiteral("/MyProfilPage"));
+        QVERIFY(window->state().core().currentUser());
     }
 
     void signOutReturnsToTheEntryPage() { signOut(); }
@@ -166,9 +210,16 @@ private slots:
         QTRY_VERIFY(window->find(QStringLiteral("resetEmailField")));
         window->saveScreen(QStringLiteral("account_reset_dialog"));
         window->type(QStringLiteral("resetEmailField"), QStringLiteral("demo@vel.example"));
+        const qsizetype mailsBefore = sim.mails().size();
+        // One Enter in the field: one code mailed, one page opened.
         QTest::keyClick(&window->window(), Qt::Key_Return);
         QVERIFY(window->waitForPage(QStringLiteral("ForgetPasswordPage")));
         QTRY_VERIFY(window->find(QStringLiteral("codeField")));
+        QTest::qWait(500);
+        QCOMPARE(window->navigator().routes().count(QStringLiteral("ForgetPasswordPage")), 1);
+        QCOMPARE(sim.mails().size(), mailsBefore + 1);
+        // The page has no back arrow of its own.
+        QVERIFY(!window->find(QStringLiteral("signInBackArrow")));
         window->type(QStringLiteral("codeField"), QStringLiteral("12a45"));
         window->click(QStringLiteral("resetButton"));
         // Letters cannot be typed: four digits are too few.
@@ -176,7 +227,35 @@ private slots:
         window->saveScreen(QStringLiteral("account_reset_page"));
     }
 
+    // While the registration runs, the form and its back arrow give way to the loading
+    // display: the arrow cannot leave the page around the back guard.
+    void backArrowHidesWhileLoading() {
+        window->navigator().pushAndRemoveAll(QStringLiteral("/RegisterPage"));
+        QVERIFY(window->waitForPage(QStringLiteral("/RegisterPage")));
+        QTRY_VERIFY(window->find(QStringLiteral("signInBackArrow")));
+        window->state().core().setStatusIsLoading(QStringLiteral("Registierung läuft..."));
+        QTRY_VERIFY(!window->find(QStringLiteral("signInBackArrow")));
+        QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(28, 28));
+        QTest::qWait(200);
+        QCOMPARE(window->topPage(), QStringLiteral("/RegisterPage"));
+        window->saveScreen(QStringLiteral("account_register_loading"));
+        window->state().core().resetLoadingStatus(true);
+        QTRY_VERIFY(window->find(QStringLiteral("signInBackArrow")));
+        window->click(QStringLiteral("signInBackArrow"));
+        QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
+    }
+
 private:
+    // Whether each mode's radio button (Standard, Experte) shows as chosen.
+    QList<bool> shownModes() {
+        QList<bool> shown;
+        for (const char *name : {"mode0", "mode1"}) {
+            QQuickItem *button = window->find(QString::fromLatin1(name));
+            shown << (button && button->property("checked").toBool());
+        }
+        return shown;
+    }
+
     void waitForRetry() {
         // "Nochmal probieren" closes the dialog and leaves the form as it was.
         QVERIFY(window->dialogs().topDialog());

@@ -55,16 +55,18 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         // The operation each button runs, in button order.
         QTest::addColumn<QStringList>("operations");
+        // The button Enter presses: none where the answer deletes, resets or restarts.
+        QTest::addColumn<int>("enterButton");
 
         QTest::newRow("ok") << "ok" << VelShowDialog::okDialogKind() << "Fehler" << QStringList{"Ok"}
-                            << QStringList{"ok"} << QStringList{"onOk"};
+                            << QStringList{"ok"} << QStringList{"onOk"} << 0;
         QTest::newRow("ok/cancel") << "okCancel" << VelShowDialog::okCancelDialogKind() << "Gerät löschen"
                                    << QStringList{"Abbrechen", "Ok"} << QStringList{"cancel", "ok"}
-                                   << QStringList{"onCancel", "onOk"};
+                                   << QStringList{"onCancel", "onOk"} << -1;
         QTest::newRow("custom buttons")
             << "custom" << VelShowDialog::customButtonsDialogKind() << "Login fehlgeschlagen"
             << QStringList{"Nochmal probieren", "Registrieren"} << QStringList{"", ""}
-            << QStringList{"onRetry", "onRegister"};
+            << QStringList{"onRetry", "onRegister"} << 0;
     }
 
     void buttons() {
@@ -74,6 +76,7 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(QStringList, keys);
         QFETCH(QStringList, operations);
+        QFETCH(int, enterButton);
 
         Fixture f;
         QStringList ran;
@@ -97,6 +100,7 @@ private slots:
         for (const QVariant &button : dialog->buttonList())
             modelKeys << button.toMap().value(QStringLiteral("key")).toString();
         QCOMPARE(modelKeys, keys);
+        QCOMPARE(dialog->enterButton(), enterButton);
 
         // No button closes the dialog by itself; each runs its own operation.
         for (int i = 0; i < captions.size(); ++i)
@@ -163,6 +167,30 @@ private slots:
         QVERIFY(finished);
         QCoro::waitFor(shown);
         QCOMPARE(f.routes(), QStringList{"/LoginRegisterPage"});
+    }
+
+    // A double click, or Enter reaching the dialog twice, answers once: presses while the
+    // first operation runs are dropped; once it has ended the dialog answers again.
+    void onePressAtATime() {
+        Fixture f;
+        int sent = 0;
+        f.dialogs.showCustomOkCancelDialog(
+            QStringLiteral("Passwort zurücksetzen?"), QStringLiteral("Code senden?"),
+            [&sent]() -> QCoro::Task<> {
+                ++sent;
+                co_await QCoro::sleepFor(30ms);
+            },
+            f.closeTop());
+        VelDialogModel *dialog = f.dialogs.topDialog();
+        QVERIFY(dialog);
+        dialog->press(1);
+        dialog->press(1);
+        QCoro::Task<> third = dialog->pressButton(1);
+        QVERIFY(third.isReady());
+        QCOMPARE(sent, 1);
+        QCoro::waitFor(QCoro::sleepFor(60ms)); // the first operation has ended
+        QCoro::waitFor(dialog->pressButton(1));
+        QCOMPARE(sent, 2);
     }
 
     void callerResumesAfterTheClosingOperation() {
