@@ -21,4 +21,10 @@ QString pageOfRoute(const QString &route) {
     return {};
 }
 
+QString pageFileOf(const QString &name) {
+    if (name.startsWith(QLatin1Char('/')))
+        return pageOfRoute(name);
+    return name;
+}
+
 } // namespace routes

@@ -46,13 +46,15 @@ inline constexpr char contactInstallerPage[] = "/ContactInstallerPage";
 // The first page: it signs the remembered account in and opens the start page.
 inline constexpr const char *initialRoute = velWaitingPage;
 
-// A route and the page class it opens (every page is created afresh when opened).
+// A route and the page it opens: views/<page>.qml (every page is created afresh when
+// opened). This table is the only list of routes; the page stack in QML reads it through
+// the `Routes` singleton. A new route is a constant above and one row here.
 struct RouteEntry {
     const char *route;
     const char *page;
 };
 
-inline constexpr std::array<RouteEntry, 32> routeTable{{
+inline constexpr auto routeTable = std::to_array<RouteEntry>({
     {homePage, "HomePage"},
     {currentValuesPage, "CurrentValuesPage"},
     {myProfilPage, "MyProfilePage"},
@@ -85,12 +87,17 @@ inline constexpr std::array<RouteEntry, 32> routeTable{{
     {velImpressumPage, "VelImpressumPage"},
     {aureloImpressumPage, "AureloImpressumPage"},
     {contactInstallerPage, "ContactInstallerPage"},
-}};
+});
 
 // All route names, in the order of the table.
 const QStringList &allRoutes();
 
 // The page class of a route, or an empty text for a name that is no route.
 QString pageOfRoute(const QString &route);
+
+// The page file (views/<file>.qml) of a page stack entry's name: the page of a route, or
+// the name itself for a page kind opened without a route ("WebViewPage"). Empty for a
+// name that starts with "/" but is no route.
+QString pageFileOf(const QString &name);
 
 } // namespace routes

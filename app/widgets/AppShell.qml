@@ -7,45 +7,10 @@ import Vel
 Item {
     id: shell
 
-    // Route (or page kind) -> file of the page in views/.
-    readonly property var pageFiles: ({
-        "/HomePage": "HomePage",
-        "/CurrentValuesPage": "CurrentValuesPage",
-        "/MyProfilPage": "MyProfilePage",
-        "/SettingsPage": "SettingsPage",
-        "/VelWaitingPage": "VelWaitingPage",
-        "/VelWaitingLogoutPage": "VelWaitingLogoutPage",
-        "/LoginRegisterPage": "LoginRegisterPage",
-        "/LoginPage": "LoginPage",
-        "/RegisterPage": "RegisterPage",
-        "/ChangePasswordPage": "ChangePasswordPage",
-        "/TimeSwitchSettingPage": "TimeSwitchSettingPage",
-        "/TimeSwitchSettingCopyPage": "TimeSwitchSettingCopyPage",
-        "/TimeSwitchCopySourcePage": "TimeSwitchCopySourcePage",
-        "/TimeSwitchCopyDestinationPage": "TimeSwitchCopyDestinationPage",
-        "/FindDevicesLocalNetworkPage": "FindDevicesLocalNetworkPage",
-        "/SelectFoundedDevicePage": "SelectFoundedDevicePage",
-        "/HelpPagePairingDevice": "HelpPagePairingDevice",
-        "/HelpPairingSelectBDEPage": "HelpPairingSelectBDEPage",
-        "/HelpPairingMiniPage": "HelpPairingMiniPage",
-        "/HelpPairingSmartPage": "HelpPairingSmartPage",
-        "/HelpPairingTouchPage": "HelpPairingTouchPage",
-        "/ChangeUserModePage": "ChangeUserModePage",
-        "/DeviceErrorPage": "DeviceErrorPage",
-        "/FilterMessagePage": "FilterMessagePage",
-        "/AureloFilterMessagePage": "AureloFilterMessagePage",
-        "/DataNotUpToDatePage": "DataNotUpToDatePage",
-        "/InstructionPage": "InstructionPage",
-        "/AureloInstructionPage": "AureloInstructionPage",
-        "/SetPairingInfos": "SetPairingInfos",
-        "/VelImpressumPage": "VelImpressumPage",
-        "/AureloImpressumPage": "AureloImpressumPage",
-        "/ContactInstallerPage": "ContactInstallerPage"
-    })
-
+    // The file in views/ of a route or page kind comes from the app's route table; a name
+    // that is no route gives no file, and the page host shows its notice.
     function pageUrl(name) {
-        const file = pageFiles[name] !== undefined ? pageFiles[name] : name;
-        return Qt.resolvedUrl("../views/" + file + ".qml");
+        return Qt.resolvedUrl("../views/" + Routes.pageFile(name) + ".qml");
     }
 
     // Brings the StackView in line with the Navigator's pages: the pages both have in

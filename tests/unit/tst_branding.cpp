@@ -19,6 +19,8 @@ private slots:
     void everyPictureIsAnSvgInTheSourceTree_data();
     void everyPictureIsAnSvgInTheSourceTree();
     void routes();
+    void pageFileOfAName_data();
+    void pageFileOfAName();
 };
 
 void TstBranding::brandingTable_data() {
@@ -170,6 +172,25 @@ void TstBranding::routes() {
     QVERIFY(all.contains(QStringLiteral("/MyProfilPage")));
     QVERIFY(!all.contains(QStringLiteral("/MyProfilePage")));
     QCOMPARE(routes::pageOfRoute(QStringLiteral("/NoSuchPage")), QString());
+}
+
+void TstBranding::pageFileOfAName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("route") << "/SettingsPage"
+                           << "SettingsPage";
+    QTest::newRow("old spelling") << "/MyProfilPage"
+                                  << "MyProfilePage";
+    QTest::newRow("page kind") << "TimeSwitchWeekdayPage"
+                               << "TimeSwitchWeekdayPage";
+    QTest::newRow("no route") << "/NoSuchPage"
+                              << "";
+}
+
+void TstBranding::pageFileOfAName() {
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QCOMPARE(routes::pageFileOf(name), file);
 }
 
 QTEST_GUILESS_MAIN(TstBranding)
