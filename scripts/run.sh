@@ -10,8 +10,13 @@ scripts/build.sh
 BUILD_DIR=${VEL_BUILD_DIR:-build}
 SIM_PORT=${VEL_SIM_PORT:-8480}
 LAN_PORT=${VEL_SIM_LAN_PORT:-8081}
+DOC_PORT=${VEL_SIM_DOC_PORT:-8482}
+# The cloud over https with HTTP/2, as users reach it; the build made the test CA.
+CA_DIR="$BUILD_DIR/test-ca"
+[ -f "$CA_DIR/server.pem" ] || scripts/make-test-ca.sh "$CA_DIR"
 
 "$BUILD_DIR/sim/velcloud-sim" --host 127.0.0.1 --port "$SIM_PORT" --lan-http-port "$LAN_PORT" \
+  --document-port "$DOC_PORT" --tls-cert "$CA_DIR/server.pem" --tls-key "$CA_DIR/server.key" \
   --scenario sim/scenarios/demo.json &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null || true' EXIT
@@ -20,7 +25,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-APP_ARGS=(--base-url "http://127.0.0.1:$SIM_PORT" --document-host "127.0.0.1:$SIM_PORT"
+APP_ARGS=(--base-url "https://127.0.0.1:$SIM_PORT" --ca-file "$CA_DIR/ca.pem"
+          --document-host "127.0.0.1:$DOC_PORT"
           --discovery-broadcast 127.255.255.255 --lan-http-port "$LAN_PORT")
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

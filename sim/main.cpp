@@ -100,8 +100,16 @@ int main(int argc, char **argv) {
     const QCommandLineOption documents(
         QStringLiteral("documents"),
         QStringLiteral("Serve the documents in this folder, not the built-in ones."), QStringLiteral("DIR"));
+    const QCommandLineOption tlsCert(
+        QStringLiteral("tls-cert"),
+        QStringLiteral(
+            "Serve https (HTTP/2 and HTTP/1.1) on the cloud port with this PEM certificate chain."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"),
+                                    QStringLiteral("PEM private key of the --tls-cert certificate."),
+                                    QStringLiteral("FILE"));
     parser.addOptions({host, port, scenario, lanPort, commandDelay, latency, noLan, autoConfirm,
-                       discoveryPort, broadcast, logRequests, documentPort, documents});
+                       discoveryPort, broadcast, logRequests, documentPort, documents, tlsCert, tlsKey});
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
@@ -135,6 +143,10 @@ int main(int argc, char **argv) {
         options.documentPort = value;
     }
     options.documentsDir = parser.value(documents);
+    if (parser.isSet(tlsCert) != parser.isSet(tlsKey))
+        return usageError(QStringLiteral("--tls-cert and --tls-key go together"));
+    options.tlsCertificateFile = parser.value(tlsCert);
+    options.tlsKeyFile = parser.value(tlsKey);
     options.scenarioPath = parser.value(scenario);
     options.lan = !parser.isSet(noLan);
     options.autoConfirm = parser.isSet(autoConfirm);

@@ -1,6 +1,7 @@
 #include "change_notifier/failure_dialogs.h"
 
 #include "exceptions/exceptions.h"
+#include "platform/net_failure.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ FailureDialog describeFailure(std::exception_ptr failure, bool generalWrapper) {
     } catch (const HttpStatusException &e) {
         return {QStringLiteral("Fehler"), QStringLiteral("Anfrage war nicht erfolgreich. ") + e.message(),
                 LastPushedWidget::httpstatusexception};
+    } catch (const CertificateException &e) {
+        return {QStringLiteral("Unsichere Verbindung"), e.message(), LastPushedWidget::exception};
     } catch (const PushServiceException &e) {
         if (generalWrapper) {
             if (e.code() == QLatin1String("apns-token-not-set"))

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QHostAddress>
+#include <QSslCertificate>
 #include <QUrl>
 
 #include <functional>
@@ -63,6 +64,16 @@ QString parseDataDir(const QString &value, const QString &source) {
     return QDir::cleanPath(QDir(value).absolutePath());
 }
 
+QString parseCaFile(const QString &value, const QString &source) {
+    const QString path = QDir::cleanPath(QDir(value.trimmed()).absolutePath());
+    if (value.trimmed().isEmpty() || QSslCertificate::fromPath(path, QSsl::Pem).isEmpty())
+        throw CustomException(
+            QStringLiteral("Die Zertifikatsdatei \"%1\" (%2) lässt sich nicht lesen oder enthält kein "
+                           "Zertifikat im PEM-Format.")
+                .arg(value, source));
+    return path;
+}
+
 struct SettingSource {
     const char *option;
     const char *variable;
@@ -87,6 +98,8 @@ const std::vector<SettingSource> &settingSources() {
          [](AppSettings &s, const QString &v, const QString &src) { s.discoveryPort = parsePort(v, src); }},
         {"--data-dir", "VEL_DATA_DIR",
          [](AppSettings &s, const QString &v, const QString &src) { s.dataDir = parseDataDir(v, src); }},
+        {"--ca-file", "VEL_CA_FILE",
+         [](AppSettings &s, const QString &v, const QString &src) { s.caFile = parseCaFile(v, src); }},
     };
     return sources;
 }

@@ -19,12 +19,15 @@
 // | lanHttpPort        | --lan-http-port       | VEL_LAN_HTTP_PORT       | 80                                  |
 // | discoveryPort      | --discovery-port      | VEL_DISCOVERY_PORT      | 2904                                |
 // | dataDir            | --data-dir            | VEL_DATA_DIR            | "" (the user's documents directory) |
+// | caFile             | --ca-file             | VEL_CA_FILE             | "" (the system's roots only)        |
 // clang-format on
 //
 // Options are written "--name value" or "--name=value". The cloud base URL must be
 // https:// (certificates are always checked; nothing turns that off); http:// is
 // accepted only for a host on this machine (localhost, 127.0.0.0/8, ::1), which is where
-// the simulator runs.
+// the simulator runs. caFile names a PEM file of certificate authorities trusted in
+// addition to the system's roots (a test CA, a company's proxy); it never turns the
+// checks off: a wrong host name or an unknown issuer still fails.
 struct AppSettings {
     QString baseUrl = defaultBaseUrl(); // never ends with "/"; request paths are appended
     QString documentHost = defaultDocumentHost();
@@ -32,6 +35,7 @@ struct AppSettings {
     quint16 lanHttpPort = 80;
     quint16 discoveryPort = 2904;
     QString dataDir;
+    QString caFile;
 
     static QString defaultBaseUrl() { return QStringLiteral("https://cloud.vel-ventaro.example"); }
     static QString defaultDocumentHost() { return QStringLiteral("www.vel-ventaro.example"); }

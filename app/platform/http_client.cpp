@@ -7,8 +7,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslError>
 
 #include <coroutine>
+#include <cstring>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcHttp, "vel.http", QtInfoMsg)
@@ -87,14 +89,55 @@ bool isAnswer(const QNetworkReply &reply) {
     return reply.error() == QNetworkReply::NoError || (isHttpStatusError(reply.error()) && hasStatus(reply));
 }
 
+// A request body that can be read once only. Qt sends a request again on a new
+// connection when the first one closes before any reply byte (a stale keep-alive
+// connection looks the same); it has to read the body again for that, which this
+// device refuses, so the reply fails with ContentReSendError instead. A command must
+// not reach the unit twice because a connection broke after the service had it.
+class SendOnceBody final : public QIODevice {
+public:
+    explicit SendOnceBody(QByteArray bytes)
+        : m_bytes(std::move(bytes)) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_read >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override {
+        const qint64 count = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+// Set on a reply whose peer certificate failed the check: the errors' texts.
+constexpr const char *certificateErrorsProperty = "velCertificateErrors";
+
 [[noreturn]] void throwTransportFailure(const QNetworkReply &reply, const QUrl &url) {
     const QString qtText = reply.errorString();
     qCDebug(lcHttp).noquote() << "failed:" << url.toDisplayString(QUrl::RemoveUserInfo) << reply.error()
                               << qtText;
     if (const auto osText = osErrorTextFor(reply.error(), qtText))
         throw SocketException(*osText, url.host(), portOf(url));
+    // An error of the kind Qt raises for HTTP statuses, but no status arrived: the request
+    // ended without an answer (an HTTP/2 stream reset by the server, or a request Qt was
+    // not allowed to send again after its connection closed). For the user that is the
+    // same as a connection reset before the reply.
+    if (isHttpStatusError(reply.error()) && !hasStatus(reply))
+        throw SocketException(connectionResetText(), url.host(), portOf(url));
     switch (reply.error()) {
     case QNetworkReply::SslHandshakeFailedError:
+        if (const QVariant refused = reply.property(certificateErrorsProperty); refused.isValid())
+            throw CertificateException(qtText + QStringLiteral(": ") + refused.toStringList().join(u"; "));
         throw HttpClientException(
             QStringLiteral("Die sichere Verbindung zum Server konnte nicht hergestellt werden."), qtText);
     case QNetworkReply::ProtocolUnknownError:
@@ -214,15 +257,29 @@ QNetworkReply *NetworkHttpClient::start(const QByteArray &method, const QUrl &ur
                               << (body ? QStringLiteral("(%1 bytes)").arg(body->size())
                                        : QStringLiteral("(no body)"));
     QNetworkAccessManager *manager = nextManager();
-    if (method == "GET" && !body)
-        return manager->get(request);
-    // post() sends "Content-Length: 0" for a POST without body, but it also invents
-    // "application/x-www-form-urlencoded" for a body without content-type; a custom POST
-    // sends such a body with its length and without the invented field.
-    if (method == "POST" && (!body || !httpHeaderValue(headers, "content-type").isNull()))
-        return manager->post(request, body.value_or(QByteArray()));
-    return body ? manager->sendCustomRequest(request, method, *body)
-                : manager->sendCustomRequest(request, method);
+    QNetworkReply *reply = nullptr;
+    if (method == "GET" && !body) {
+        reply = manager->get(request);
+    } else if (body || method == "POST") {
+        // Sent once only (SendOnceBody). A POST without body still says "Content-Length: 0";
+        // a custom request never gets the "application/x-www-form-urlencoded" that post()
+        // invents for a body without content-type.
+        auto *device = new SendOnceBody(body.value_or(QByteArray()));
+        request.setHeader(QNetworkRequest::ContentLengthHeader, device->bytesAvailable());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        reply = manager->sendCustomRequest(request, method, device);
+        device->setParent(reply);
+    } else {
+        reply = manager->sendCustomRequest(request, method);
+    }
+    // The errors are never ignored: the handshake fails, and the failure names them.
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError> &errors) {
+        QStringList texts;
+        for (const QSslError &error : errors)
+            texts << error.errorString();
+        reply->setProperty(certificateErrorsProperty, texts);
+    });
+    return reply;
 }
 
 QCoro::Task<HttpReply> NetworkHttpClient::doSend(QByteArray method, QUrl url, HttpHeaders headers,

@@ -63,3 +63,13 @@ HttpClientException::HttpClientException(QString message, QString detail)
     : m_message(std::move(message))
     , m_detail(std::move(detail))
     , m_utf8(m_message.toStdString()) {}
+
+CertificateException::CertificateException(QString detail)
+    : HttpClientException(text(), std::move(detail)) {}
+
+QString CertificateException::text() {
+    return QStringLiteral(
+        "Das Zertifikat des Servers konnte nicht überprüft werden. Die Verbindung wurde zu Ihrer Sicherheit "
+        "nicht aufgebaut. Wenn Sie über einen Proxy oder ein Firmennetz verbunden sind, wenden Sie sich "
+        "bitte an dessen Betreuer.");
+}

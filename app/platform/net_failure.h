@@ -33,7 +33,8 @@
 // so a dropped connection counts as a reset. A body shorter than its content-length is
 // treated the same way (Qt 6.4 sometimes finishes such replies without an error).
 //
-// Not connection failures (osErrorTextFor gives none): TLS handshake failures, protocol
+// Not connection failures (osErrorTextFor gives none): TLS handshake failures (a refused
+// certificate becomes CertificateException), protocol
 // failures (a reply that is not HTTP), unsupported schemes; they become HttpClientException.
 // HTTP error statuses (4xx/5xx) are no failures at all: the reply is handed back with
 // its status.
@@ -62,4 +63,12 @@ private:
     QString m_message;
     QString m_detail;
     std::string m_utf8;
+};
+
+// The server's certificate failed the check (unknown issuer, wrong host name, expired):
+// the connection was refused on purpose. Its message says so in German.
+class CertificateException : public HttpClientException {
+public:
+    explicit CertificateException(QString detail);
+    static QString text();
 };

@@ -58,6 +58,7 @@ json requestToJson(const RecordedRequest &r) {
                 {"target", r.target.toStdString()},
                 {"path", r.path.toStdString()},
                 {"version", r.version.toStdString()},
+                {"tls", r.tls},
                 {"headers", headers},
                 {"bodyLength", r.body.size()},
                 {"body", validUtf8OrNull(r.body)},

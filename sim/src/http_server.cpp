@@ -1,5 +1,10 @@
 #include "http_server.h"
 
+#include "http2_connection.h"
+
+#include <QFile>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -148,7 +153,7 @@ void HttpExchange::respond(const HttpResponse &response) {
     if (m_done || !m_connection)
         return;
     m_done = true;
-    m_connection->sendResponse(response);
+    m_connection->sendResponse(m_stream, response);
 }
 
 void HttpExchange::respondUnframed(int status, const HeaderList &headers, const QByteArray &body,
@@ -156,18 +161,41 @@ void HttpExchange::respondUnframed(int status, const HeaderList &headers, const 
     if (m_done || !m_connection)
         return;
     m_done = true;
-    m_connection->sendUnframed(status, headers, body, keepOpen);
+    m_connection->sendUnframed(m_stream, status, headers, body, keepOpen);
 }
 
 void HttpExchange::drop(bool reset) {
     if (m_done || !m_connection)
         return;
     m_done = true;
-    m_connection->drop(reset);
+    m_connection->drop(m_stream, reset);
 }
 
 bool HttpExchange::isOpen() const {
-    return !m_done && m_connection;
+    return !m_done && m_connection && m_connection->isStreamOpen(m_stream);
+}
+
+std::optional<TlsSettings> TlsSettings::fromFiles(const QString &certificateFile, const QString &keyFile,
+                                                  QString *error) {
+    const auto fail = [&](const QString &why) -> std::optional<TlsSettings> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    TlsSettings tls;
+    tls.certificateChain = QSslCertificate::fromPath(certificateFile, QSsl::Pem);
+    if (tls.certificateChain.isEmpty())
+        return fail(QStringLiteral("no PEM certificate in %1").arg(certificateFile));
+    QFile file(keyFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read key %1: %2").arg(keyFile, file.errorString()));
+    const QByteArray pem = file.readAll();
+    for (const QSsl::KeyAlgorithm algorithm : {QSsl::Ec, QSsl::Rsa}) {
+        tls.privateKey = QSslKey(pem, algorithm, QSsl::Pem);
+        if (!tls.privateKey.isNull())
+            return tls;
+    }
+    return fail(QStringLiteral("no usable EC or RSA private key in %1").arg(keyFile));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -182,7 +210,24 @@ HttpServer::~HttpServer() {
 
 bool HttpServer::listen(const QHostAddress &address, quint16 port, QString *error) {
     close();
-    m_server = new QTcpServer(this);
+    if (m_tls) {
+        if (!QSslSocket::supportsSsl()) {
+            if (error)
+                *error = QStringLiteral("TLS is not available");
+            return false;
+        }
+        auto *server = new QSslServer(this);
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificateChain(m_tls->certificateChain);
+        configuration.setPrivateKey(m_tls->privateKey);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        configuration.setAllowedNextProtocols(m_tls->protocols);
+        server->setSslConfiguration(configuration);
+        server->setHandshakeTimeout(10000);
+        m_server = server;
+    } else {
+        m_server = new QTcpServer(this);
+    }
     m_server->setMaxPendingConnections(256);
     if (!m_server->listen(address, port)) {
         if (error)
@@ -191,7 +236,7 @@ bool HttpServer::listen(const QHostAddress &address, quint16 port, QString *erro
         m_server = nullptr;
         return false;
     }
-    connect(m_server, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &HttpServer::onNewConnection);
     return true;
 }
 
@@ -224,29 +269,39 @@ quint16 HttpServer::port() const {
 void HttpServer::onNewConnection() {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
-        auto *connection = new HttpConnection(socket, &m_handler, idleTimeoutMs, this);
-        m_connections.removeIf([](const QPointer<HttpConnection> &c) { return c.isNull(); });
+        // QSslServer hands sockets out once the handshake is done; ALPN has chosen by then.
+        const auto *tlsSocket = qobject_cast<QSslSocket *>(socket);
+        ExchangeTarget *connection = nullptr;
+        if (tlsSocket && tlsSocket->sslConfiguration().nextNegotiatedProtocol() == "h2")
+            connection = new Http2Connection(socket, &m_handler, idleTimeoutMs, this);
+        else
+            connection = new HttpConnection(socket, &m_handler, idleTimeoutMs, this);
+        m_connections.removeIf([](const QPointer<ExchangeTarget> &c) { return c.isNull(); });
         m_connections.append(connection);
     }
 }
 
 // ---------------------------------------------------------------------------------------
 
+void ExchangeTarget::adopt(QTcpSocket *socket, QTimer *idleTimer) {
+    socket->setParent(this);
+    idleTimer->setSingleShot(true);
+    connect(idleTimer, &QTimer::timeout, this, &ExchangeTarget::closeNow);
+    connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            deleteLater();
+    });
+}
+
 HttpConnection::HttpConnection(QTcpSocket *socket, HttpHandler *handler, int idleTimeoutMs, QObject *parent)
-    : QObject(parent)
+    : ExchangeTarget(parent)
     , m_socket(socket)
     , m_handler(handler)
     , m_idleTimer(new QTimer(this))
     , m_idleTimeoutMs(idleTimeoutMs) {
-    m_socket->setParent(this);
-    m_idleTimer->setSingleShot(true);
-    connect(m_idleTimer, &QTimer::timeout, this, &HttpConnection::closeNow);
+    adopt(m_socket, m_idleTimer);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
-    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        if (m_socket->state() == QAbstractSocket::UnconnectedState)
-            deleteLater();
-    });
     restartIdleTimer();
 }
 
@@ -290,7 +345,7 @@ void HttpConnection::processBuffer() {
         m_keepAlive = false;
         m_head = false;
         m_busy = true;
-        sendResponse(HttpResponse::text(errorStatus, reasonPhrase(errorStatus)));
+        sendResponse(0, HttpResponse::text(errorStatus, reasonPhrase(errorStatus)));
         return;
     case Parse::Done:
         break;
@@ -300,6 +355,7 @@ void HttpConnection::processBuffer() {
     request.localPort = m_socket->localPort();
     request.peerAddress = m_socket->peerAddress();
     request.peerPort = m_socket->peerPort();
+    request.tls = qobject_cast<QSslSocket *>(m_socket) != nullptr;
 
     const QByteArray connectionHeader = request.header("Connection").toLower();
     if (request.version == "HTTP/1.0")
@@ -444,7 +500,7 @@ HttpConnection::Parse HttpConnection::parseRequest(HttpRequest &request, int &co
     return Parse::Done;
 }
 
-void HttpConnection::sendResponse(const HttpResponse &response) {
+void HttpConnection::sendResponse(qint32, const HttpResponse &response) {
     if (m_closing)
         return;
     QByteArray out = statusLine(response.status);
@@ -458,7 +514,7 @@ void HttpConnection::sendResponse(const HttpResponse &response) {
     writeAndFinish(out, !m_keepAlive);
 }
 
-void HttpConnection::sendUnframed(int status, const HeaderList &headers, const QByteArray &body,
+void HttpConnection::sendUnframed(qint32, int status, const HeaderList &headers, const QByteArray &body,
                                   bool keepOpen) {
     if (m_closing)
         return;
@@ -473,17 +529,21 @@ void HttpConnection::sendUnframed(int status, const HeaderList &headers, const Q
     writeAndFinish(out, true);
 }
 
-void HttpConnection::drop(bool reset) {
+void armReset(QTcpSocket *socket) {
+    // Linger with a zero timeout makes close() send a TCP RST.
+    struct linger lingerOption {
+        1, 0
+    };
+    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &lingerOption,
+                 sizeof(lingerOption));
+}
+
+void HttpConnection::drop(qint32, bool reset) {
     if (m_closing)
         return;
     m_closing = true;
     if (reset) {
-        // Linger with a zero timeout makes close() send a TCP RST.
-        struct linger lingerOption {
-            1, 0
-        };
-        ::setsockopt(static_cast<int>(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &lingerOption,
-                     sizeof(lingerOption));
+        armReset(m_socket);
         m_socket->abort();
         deleteLater();
         return;

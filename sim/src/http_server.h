@@ -6,9 +6,12 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -22,10 +25,11 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 // tests can assert the bytes a client sent.
 struct HttpRequest {
     QByteArray method;
-    QByteArray target; // request-target as sent, path plus query
-    QByteArray path;   // target without the query
-    QByteArray query;  // text after '?', without it
-    QByteArray version;
+    QByteArray target;  // request-target as sent, path plus query
+    QByteArray path;    // target without the query
+    QByteArray query;   // text after '?', without it
+    QByteArray version; // "HTTP/1.1", "HTTP/1.0" or "HTTP/2"
+    bool tls = false;   // arrived over https
     HeaderList headers;
     QByteArray body;
     QHostAddress localAddress;
@@ -48,27 +52,60 @@ struct HttpResponse {
     static HttpResponse empty(int status);
 };
 
-class HttpConnection;
+// A connection that answers requests: HTTP/1.1 answers one at a time, HTTP/2 one per
+// stream (the stream id tells which).
+class ExchangeTarget : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual void sendResponse(qint32 stream, const HttpResponse &response) = 0;
+    virtual void sendUnframed(qint32 stream, int status, const HeaderList &headers, const QByteArray &body,
+                              bool keepOpen) = 0;
+    virtual void drop(qint32 stream, bool reset) = 0;
+    virtual bool isStreamOpen(qint32 stream) const = 0;
+    virtual void closeNow() = 0;
+
+protected:
+    // Takes the socket over: the connection ends when the socket does, or when the idle
+    // timer runs out.
+    void adopt(QTcpSocket *socket, QTimer *idleTimer);
+};
 
 // Handle to answer one request, possibly later. All operations are no-ops once the
 // request was answered or the client went away.
 class HttpExchange {
 public:
-    explicit HttpExchange(HttpConnection *connection)
-        : m_connection(connection) {}
+    explicit HttpExchange(ExchangeTarget *connection, qint32 stream = 0)
+        : m_connection(connection)
+        , m_stream(stream) {}
 
     void respond(const HttpResponse &response);
     // Writes a status line and headers without any length, then the body as it is, the
     // way some embedded servers answer. With keepOpen the connection is left open after
     // the body (the client cannot tell where it ends); otherwise it is closed.
     void respondUnframed(int status, const HeaderList &headers, const QByteArray &body, bool keepOpen);
-    // Ends the connection without an answer: a FIN, or with reset a TCP RST.
+    // Ends the connection without an answer: a FIN, or with reset a TCP RST. Over HTTP/2
+    // a reset ends only this request's stream (RST_STREAM); a close ends the connection
+    // with a GOAWAY, failing every request still open on it.
     void drop(bool reset);
     bool isOpen() const;
 
 private:
-    QPointer<HttpConnection> m_connection;
+    QPointer<ExchangeTarget> m_connection;
+    qint32 m_stream;
     bool m_done = false;
+};
+
+// What an https server presents: its certificate chain and key, and the protocols it
+// offers in the TLS handshake (ALPN), most preferred first.
+struct TlsSettings {
+    QList<QSslCertificate> certificateChain;
+    QSslKey privateKey;
+    QList<QByteArray> protocols{"h2", "http/1.1"};
+
+    // Reads PEM files; false with a reason when they cannot be used.
+    static std::optional<TlsSettings> fromFiles(const QString &certificateFile, const QString &keyFile,
+                                                QString *error);
 };
 
 using HttpHandler = std::function<void(const HttpRequest &, std::shared_ptr<HttpExchange>)>;
@@ -76,12 +113,17 @@ using HttpHandler = std::function<void(const HttpRequest &, std::shared_ptr<Http
 // A small HTTP/1.1 server over QTcpServer: keep-alive, Content-Length and chunked
 // request bodies, one request at a time per connection (pipelined requests wait).
 // Its own server gives full control over the bytes on the wire: unframed replies,
-// connections left open, dropped or reset connections.
+// connections left open, dropped or reset connections. With TLS settings it serves
+// https over QSslServer, and HTTP/2 (nghttp2) to clients that choose "h2" by ALPN.
 class HttpServer : public QObject {
     Q_OBJECT
 public:
     explicit HttpServer(HttpHandler handler, QObject *parent = nullptr);
     ~HttpServer() override;
+
+    // Takes effect at the next listen().
+    void setTls(std::optional<TlsSettings> tls) { m_tls = std::move(tls); }
+    bool isTls() const { return m_tls.has_value(); }
 
     bool listen(const QHostAddress &address, quint16 port, QString *error = nullptr);
     void close();
@@ -100,19 +142,22 @@ private:
     void onNewConnection();
 
     HttpHandler m_handler;
+    std::optional<TlsSettings> m_tls;
     QTcpServer *m_server = nullptr;
-    QList<QPointer<HttpConnection>> m_connections;
+    QList<QPointer<ExchangeTarget>> m_connections;
 };
 
-class HttpConnection : public QObject {
+class HttpConnection : public ExchangeTarget {
     Q_OBJECT
 public:
     HttpConnection(QTcpSocket *socket, HttpHandler *handler, int idleTimeoutMs, QObject *parent);
 
-    void sendResponse(const HttpResponse &response);
-    void sendUnframed(int status, const HeaderList &headers, const QByteArray &body, bool keepOpen);
-    void drop(bool reset);
-    void closeNow();
+    void sendResponse(qint32 stream, const HttpResponse &response) override;
+    void sendUnframed(qint32 stream, int status, const HeaderList &headers, const QByteArray &body,
+                      bool keepOpen) override;
+    void drop(qint32 stream, bool reset) override;
+    bool isStreamOpen(qint32) const override { return !m_closing; }
+    void closeNow() override;
 
 private:
     enum class Parse { Incomplete, Done, Error };
@@ -134,5 +179,8 @@ private:
 };
 
 QByteArray reasonPhrase(int status);
+
+// Sets SO_LINGER to zero so that closing the socket sends a TCP RST.
+void armReset(QTcpSocket *socket);
 
 } // namespace velsim

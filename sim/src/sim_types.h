@@ -29,6 +29,13 @@ struct SimulatorOptions {
     // picks a free one); from the built-in set unless a folder is named.
     std::optional<quint16> documentPort;
     QString documentsDir;
+    // https on the cloud port (PEM files; both empty: plain http). ALPN offers the
+    // protocols in this order; a client that picks "h2" is served HTTP/2. The documents
+    // then get a plain-http port of their own, as the app reaches a document host on
+    // this machine over http.
+    QString tlsCertificateFile;
+    QString tlsKeyFile;
+    QList<QByteArray> tlsProtocols{"h2", "http/1.1"};
     // Receives every log line (mails with codes and links included). Unset: stderr.
     std::function<void(const QString &)> logSink;
 };
@@ -45,7 +52,8 @@ struct RecordedRequest {
     QByteArray method;
     QByteArray target;
     QByteArray path;
-    QByteArray version;
+    QByteArray version;                           // "HTTP/1.1", "HTTP/1.0" or "HTTP/2"
+    bool tls = false;                             // arrived over https
     QList<QPair<QByteArray, QByteArray>> headers; // names exactly as received, in order
     QByteArray body;                              // exact bytes
 

@@ -86,6 +86,7 @@ void SimulatorPrivate::record(const HttpRequest &request, const QString &server)
     r.target = request.target;
     r.path = request.path;
     r.version = request.version;
+    r.tls = request.tls;
     r.headers = request.headers;
     r.body = request.body;
     requests.append(r);
@@ -469,6 +470,17 @@ bool Simulator::start(const SimulatorOptions &options, QString *error) {
         [this](const HttpRequest &request, std::shared_ptr<HttpExchange> exchange) {
             d->onCloudRequest(request, std::move(exchange));
         });
+    const bool tls = !options.tlsCertificateFile.isEmpty() || !options.tlsKeyFile.isEmpty();
+    if (tls) {
+        QString tlsError;
+        auto settings = TlsSettings::fromFiles(options.tlsCertificateFile, options.tlsKeyFile, &tlsError);
+        if (!settings)
+            return failWith(QStringLiteral("TLS: %1").arg(tlsError));
+        settings->protocols = options.tlsProtocols;
+        d->cloud->setTls(std::move(settings));
+        if (!d->options.documentPort)
+            d->options.documentPort = 0;
+    }
     QString listenError;
     if (!d->cloud->listen(options.host, options.port, &listenError))
         return failWith(QStringLiteral("cannot listen on %1:%2: %3")
@@ -477,15 +489,16 @@ bool Simulator::start(const SimulatorOptions &options, QString *error) {
                             .arg(listenError));
     d->world.baseUrl = baseUrl().toString();
     // A document port equal to the cloud port means the shared one.
-    if (options.documentPort && (*options.documentPort == 0 || *options.documentPort != port())) {
+    const std::optional<quint16> documentPort = d->options.documentPort;
+    if (documentPort && (*documentPort == 0 || *documentPort != port())) {
         d->documentServer = std::make_unique<HttpServer>(
             [this](const HttpRequest &request, std::shared_ptr<HttpExchange> exchange) {
                 d->onDocumentRequest(request, std::move(exchange));
             });
-        if (!d->documentServer->listen(options.host, *options.documentPort, &listenError))
+        if (!d->documentServer->listen(options.host, *documentPort, &listenError))
             return failWith(QStringLiteral("cannot listen for documents on %1:%2: %3")
                                 .arg(options.host.toString())
-                                .arg(*options.documentPort)
+                                .arg(*documentPort)
                                 .arg(listenError));
     }
     QString lanError;
@@ -512,7 +525,7 @@ quint16 Simulator::port() const {
 
 QUrl Simulator::baseUrl() const {
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    url.setScheme(d->cloud && d->cloud->isTls() ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(d->options.host.toString());
     url.setPort(port());
     return url;
@@ -524,6 +537,7 @@ quint16 Simulator::documentPort() const {
 
 QString Simulator::documentHost() const {
     QUrl url = baseUrl();
+    url.setScheme(QStringLiteral("http"));
     url.setPort(documentPort());
     return url.authority();
 }

@@ -16,3 +16,6 @@ vel_add_test(tst_login_register_controller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst
   LIBS vel_controller vel_test_raw_http)
 vel_add_test(tst_ventilation_unit_controller SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ventilation_unit_controller.cpp
   LIBS vel_controller vel_test_raw_http)
+# The HTTP client against the simulator over http, https with HTTP/1.1 and HTTP/2.
+vel_add_test(tst_https_transport SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_https_transport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../support/tls_test_ca.h LIBS vel_all velcloud_sim_core)

@@ -6,6 +6,7 @@
 
 #include "controller/login_register_controller.h"
 #include "simulator.h"
+#include "tls_test_ca.h"
 
 #include <QTcpServer>
 #include <QUdpSocket>
@@ -63,10 +64,15 @@ inline void signInThroughCloud(StateCore &core, const QString &email) {
 
 // Starts the simulator and gives the settings the state object should use. With `lan`
 // the scenario's LAN units answer discovery on the loopback broadcast address and serve
-// their parameter interface on a free port.
+// their parameter interface on a free port. The cloud is reached the way users reach
+// it, over https with HTTP/2 (the test CA trusted as --ca-file does), unless a test asks
+// for another transport.
 inline AppSettings startSimulator(velsim::Simulator &sim, const QByteArray &scenarioJson,
-                                  const QString &baseUrlOverride, bool lan = false) {
+                                  const QString &baseUrlOverride, bool lan = false,
+                                  testca::Transport transport = testca::Transport::Https2) {
+    testca::trustTestCa();
     velsim::SimulatorOptions options;
+    testca::useTransport(options, transport);
     options.port = 0;
     options.lan = lan;
     options.lanHttpPort = 0;
@@ -91,16 +97,18 @@ struct SimFixture : StateFixture {
     velsim::Simulator &sim;
 
     explicit SimFixture(const QByteArray &scenarioJson = scenario(), const QString &baseUrlOverride = {},
-                        bool lan = false)
-        : SimFixture(std::make_unique<velsim::Simulator>(), scenarioJson, baseUrlOverride, lan) {}
+                        bool lan = false, testca::Transport transport = testca::Transport::Https2)
+        : SimFixture(std::make_unique<velsim::Simulator>(), scenarioJson, baseUrlOverride, lan, transport) {}
+    explicit SimFixture(testca::Transport transport)
+        : SimFixture(scenario(), {}, false, transport) {}
 
     // Signs in through the account client and installs the user, as the sign-in flow does.
     void signIn(const QString &email) { signInThroughCloud(core(), email); }
 
 private:
     SimFixture(std::unique_ptr<velsim::Simulator> owned, const QByteArray &scenarioJson,
-               const QString &baseUrlOverride, bool lan)
-        : StateFixture(startSimulator(*owned, scenarioJson, baseUrlOverride, lan))
+               const QString &baseUrlOverride, bool lan, testca::Transport transport)
+        : StateFixture(startSimulator(*owned, scenarioJson, baseUrlOverride, lan, transport))
         , sim(*owned)
         , m_sim(std::move(owned)) {}
 

@@ -110,6 +110,20 @@ private slots:
         QTest::newRow("document host with scheme")
             << QStringList{"--document-host=https://a.example"} << "Ungültiger Dokumenten-Host";
         QTest::newRow("option without value") << QStringList{"--base-url"} << "Für die Option --base-url";
+        QTest::newRow("CA file missing")
+            << QStringList{"--ca-file=/nonexistent/ca.pem"} << "Die Zertifikatsdatei";
+        QTest::newRow("CA file without certificate")
+            << QStringList{"--ca-file=" VEL_TEST_CA_DIR "/server.key"} << "Die Zertifikatsdatei";
+    }
+
+    // The CA file: from the variable or the option (which wins), as an absolute path.
+    void caFile() {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("VEL_CA_FILE"), QStringLiteral(VEL_TEST_CA_DIR "/ca.pem"));
+        QCOMPARE(AppSettings::load({}, env).caFile, QStringLiteral(VEL_TEST_CA_DIR "/ca.pem"));
+        QCOMPARE(AppSettings::load({QStringLiteral("--ca-file=" VEL_TEST_CA_DIR "/server.pem")}, env).caFile,
+                 QStringLiteral(VEL_TEST_CA_DIR "/server.pem"));
+        QCOMPARE(AppSettings::load({}, {}).caFile, QString());
     }
     void badValuesAreRefused() {
         QFETCH(QStringList, arguments);

@@ -13,6 +13,7 @@
 #include "platform/package_info.h"
 #include "platform/push_client.h"
 #include "platform/task_guard.h"
+#include "platform/tls_trust.h"
 #include "platform/url_launcher.h"
 #include "ui/desktop_url_launcher.h"
 #include "ui/navigator.h"
@@ -89,6 +90,10 @@ bool VelApp::main(const QStringList &arguments) {
     try {
         // The settings come first: they decide where the local data lives.
         AppSettings::install(AppSettings::load(arguments));
+        if (!AppSettings::current().caFile.isEmpty() &&
+            !trustExtraCertificateAuthorities(AppSettings::current().caFile))
+            throw CustomException(QStringLiteral("Die Zertifikatsdatei \"%1\" enthält kein Zertifikat.")
+                                      .arg(AppSettings::current().caFile));
         // The app's own data (key, settings, crash log) lives under one name, whichever
         // program hosts it.
         QCoreApplication::setOrganizationName(QStringLiteral("Vel"));
