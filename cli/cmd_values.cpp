@@ -69,8 +69,7 @@ QCoro::Task<int> runValues(CliCall call) {
 
     QTextStream &out = *call.out;
     if (updateNecessary)
-        out << unitpages::updateNecessaryMessage(*unit) << ' ' << unitpages::serviceContactLinkText()
-            << "\n\n";
+        out << unitpages::updateNecessaryMessage(*unit) << unitpages::serviceContactLinkText() << "\n\n";
     QList<QStringList> lines;
     for (const unitpages::ValueRow &row : rows)
         lines << QStringList{row.label, row.value};
