@@ -2,6 +2,7 @@
 
 #include "platform/app_settings.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 
 QString documentsDirectory() {
@@ -13,4 +14,9 @@ QString documentsDirectory() {
 
 QString appDataLocation() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+void useAppDataNames() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Vel"));
+    QCoreApplication::setApplicationName(QStringLiteral("vel-ventaro"));
 }

@@ -12,3 +12,7 @@ QString documentsDirectory();
 // The app's own data location (crash log, settings, the key that protects stored
 // secrets). Empty when the platform knows none.
 QString appDataLocation();
+
+// Names the process as the app, so that every program of the app (the window, the
+// command-line tool) finds the same data location and key-value settings.
+void useAppDataNames();

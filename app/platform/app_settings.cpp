@@ -156,6 +156,13 @@ AppSettings AppSettings::load(const QStringList &arguments, const QProcessEnviro
     return settings;
 }
 
+QStringList AppSettings::optionNames() {
+    QStringList names;
+    for (const auto &source : settingSources())
+        names << QString::fromLatin1(source.option);
+    return names;
+}
+
 const AppSettings &AppSettings::current() {
     return installed();
 }

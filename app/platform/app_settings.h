@@ -47,6 +47,10 @@ struct AppSettings {
     load(const QStringList &arguments,
          const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
+    // The options load() reads ("--base-url", ...), in the order of the table above, for
+    // programs that declare them to their own argument parser.
+    static QStringList optionNames();
+
     // Checks a cloud base URL: the German reason it is refused, or none when it is fine.
     static std::optional<QString> checkBaseUrl(const QString &url);
 

@@ -1,6 +1,7 @@
 # Installation and the Debian package (CPack, DEB): the host program with the app's data
 # folder beside it in lib/vel-ventaro/, the command vel-ventaro, the simulator with its
-# demo scenario, the desktop entry and the icons. Included by the top-level CMakeLists.txt.
+# demo scenario, the desktop entry and the icons; cli/ adds vel-ventaro-cli. Included by the
+# top-level CMakeLists.txt.
 include(GNUInstallDirs)
 set(VEL_HOST_RESOURCES ${CMAKE_CURRENT_LIST_DIR}/../resources)
 set(VEL_INSTALL_APP_DIR ${CMAKE_INSTALL_LIBDIR}/vel-ventaro)
@@ -33,7 +34,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Operate heat-recovery ventilation units through the cloud service")
 set(CPACK_PACKAGE_DESCRIPTION "Vel Ventaro lets owners of residential heat-recovery ventilation units \
 sign in to the cloud device service, pair units found on the LAN, watch current values, change \
-settings and edit weekly time programs. Includes velcloud-sim, a local simulator of the cloud \
+settings and edit weekly time programs. Includes vel-ventaro-cli, the same operations without a \
+window for scripts and home automation, and velcloud-sim, a local simulator of the cloud \
 service and of units on the LAN for trying the app out.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY vel-ventaro)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

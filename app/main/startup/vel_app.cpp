@@ -7,6 +7,7 @@
 #include "generated/intl/l10n.h"
 #include "main/branding.h"
 #include "main/routes.h"
+#include "platform/app_paths.h"
 #include "platform/app_settings.h"
 #include "platform/crash_reporter.h"
 #include "platform/http_client.h"
@@ -96,8 +97,7 @@ bool VelApp::main(const QStringList &arguments) {
                                       .arg(AppSettings::current().caFile));
         // The app's own data (key, settings, crash log) lives under one name, whichever
         // program hosts it.
-        QCoreApplication::setOrganizationName(QStringLiteral("Vel"));
-        QCoreApplication::setApplicationName(QStringLiteral("vel-ventaro"));
+        useAppDataNames();
 
         // The local user store runs on SQLite.
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))

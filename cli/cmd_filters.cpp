@@ -1,0 +1,38 @@
+// filters: the filter plan of all units.
+#include "filter_plan.h"
+#include "subcommands.h"
+#include "text_table.h"
+
+#include <nlohmann/json.hpp>
+
+QCoro::Task<int> runFilters(CliCall call) {
+    const QList<FilterPlanRow> plan = filterPlan(call.session->core().units(), QDate::currentDate());
+    if (call.json) {
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        for (const FilterPlanRow &row : plan) {
+            rows.push_back(
+                {{"guid", row.guid},
+                 {"name", row.name.toStdString()},
+                 {"remainingDays", row.remainingDays ? nlohmann::ordered_json(*row.remainingDays) : nullptr},
+                 {"filterLifeMonths",
+                  row.filterLifeMonths ? nlohmann::ordered_json(*row.filterLifeMonths) : nullptr},
+                 {"dueDate", row.dueDate
+                                 ? nlohmann::ordered_json(row.dueDate->toString(Qt::ISODate).toStdString())
+                                 : nullptr}});
+        }
+        printJson(*call.out, rows);
+        co_return exitDone;
+    }
+    QList<QStringList> rows;
+    const auto number = [](const std::optional<qint64> &value) {
+        return value ? QString::number(*value) : QStringLiteral("unbekannt");
+    };
+    for (const FilterPlanRow &row : plan)
+        rows << QStringList{row.name, number(row.remainingDays), number(row.filterLifeMonths),
+                            row.dueDate ? row.dueDate->toString(QStringLiteral("dd.MM.yyyy"))
+                                        : QStringLiteral("unbekannt")};
+    *call.out << textTable({QStringLiteral("Name"), QStringLiteral("Restlaufzeit (Tage)"),
+                            QStringLiteral("Filterstandzeit (Monate)"), QStringLiteral("Fällig am")},
+                           rows);
+    co_return exitDone;
+}
