@@ -239,7 +239,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(window->topPage(), QStringLiteral("/RegisterPage"));
         window->saveScreen(QStringLiteral("account_register_loading"));
-        window->state().core().resetLoadingStatus(true);
+        window->state().core().setStatusIsReady();
         QTRY_VERIFY(window->find(QStringLiteral("signInBackArrow")));
         window->click(QStringLiteral("signInBackArrow"));
         QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
