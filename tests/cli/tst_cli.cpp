@@ -409,6 +409,8 @@ private slots:
         QTest::newRow("unknown setting") << QStringList{"set", "Bad", "Farbe", "1"};
         QTest::newRow("units and all of type")
             << QStringList{"set", "Bad", "--all-of-type", "Vel50", "OperationMode", "1"};
+        QTest::newRow("model name on several units")
+            << QStringList{"set", "Bad", "Flur", "UnitName", "Vel50"};
         QTest::newRow("restart without --yes") << QStringList{"restart", "Bad"};
         QTest::newRow("program number") << QStringList{"program", "show", "Bad", "3"};
         QTest::newRow("program day") << QStringList{"program", "copy", "Bad", "1", "1", "Feiertag"};
