@@ -26,7 +26,12 @@ QCoro::Task<int> runSet(CliCall call) {
     QStringList arguments = call.arguments;
     const QString value = arguments.takeLast();
     const SettingDefinition &row = requireSetting(arguments.takeLast());
-    selectUnitsForChange(call, arguments);
+    const int selected = selectUnitsForChange(call, arguments);
+    // The model name goes to the one open unit only (it has no local copy to follow).
+    if (row.rule == SettingRule::CommandOnly && selected > 1)
+        throw CliError{
+            exitUsage,
+            QStringLiteral("%1 kann nur für ein Gerät gesetzt werden.").arg(QLatin1String(row.stem))};
 
     CommandsPart &commands = session.commands();
     // The filter reset is always sent, as on the settings page; every other row goes

@@ -24,7 +24,7 @@ std::string readLine() {
 QString readPassword(QTextStream &err) {
 #ifdef Q_OS_UNIX
     if (isatty(STDIN_FILENO)) {
-        err << "Passwort: " << Qt::flush;
+        // The echo goes off before the prompt shows, so nothing typed after it is echoed.
         termios saved{};
         const bool canHide = tcgetattr(STDIN_FILENO, &saved) == 0;
         if (canHide) {
@@ -32,9 +32,10 @@ QString readPassword(QTextStream &err) {
             hidden.c_lflag &= ~tcflag_t(ECHO);
             tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
         }
+        err << "Passwort: " << Qt::flush;
         const std::string line = readLine();
         if (canHide)
-            tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+            tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         err << Qt::endl;
         return QString::fromStdString(line);
     }

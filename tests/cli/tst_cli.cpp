@@ -12,6 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -139,6 +144,57 @@ private slots:
         QCOMPARE(logout.exitCode, 0);
         QVERIFY(f.sim.requests().size() > 0);
         QCOMPARE(f.run({QStringLiteral("units")}).exitCode, 3);
+    }
+
+    void loginOnATerminalAsksWithoutEcho() {
+        // The tool on a terminal of its own, as a user types at it.
+        QList<QByteArray> environment;
+        const QProcessEnvironment settings = f.environment();
+        for (const QString &name : settings.keys())
+            environment << (name + QLatin1Char('=') + settings.value(name)).toLocal8Bit();
+        QList<char *> envp;
+        for (QByteArray &entry : environment)
+            envp << entry.data();
+        envp << nullptr;
+        QByteArray program(VEL_CLI_EXECUTABLE), command("login"), account = email.toUtf8();
+        char *argv[] = {program.data(), command.data(), account.data(), nullptr};
+        int terminal = -1;
+        const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            execve(argv[0], argv, envp.data());
+            _exit(127);
+        }
+        fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
+        QByteArray transcript;
+        int status = 0;
+        bool ended = false;
+        bool typed = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!ended && clock.elapsed() < 30000) {
+            QTest::qWait(5);
+            char buffer[512];
+            for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+                transcript.append(buffer, n);
+            if (!typed && transcript.contains("Passwort: ")) {
+                const QByteArray line = password.toUtf8() + '\n';
+                QCOMPARE(write(terminal, line.constData(), size_t(line.size())), ssize_t(line.size()));
+                typed = true;
+            }
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+        }
+        close(terminal);
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        QVERIFY2(ended, transcript.constData());
+        QVERIFY(typed);
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY2(!transcript.contains(password.toUtf8()), transcript.constData());
+        QVERIFY2(transcript.contains("Angemeldet als cli@test.example"), transcript.constData());
+        QCOMPARE(f.run({QStringLiteral("units")}).exitCode, 0);
     }
 
     void loginWithWrongPasswordFailsWithTheSignInText() {
@@ -409,6 +465,8 @@ private slots:
         QTest::newRow("unknown setting") << QStringList{"set", "Bad", "Farbe", "1"};
         QTest::newRow("units and all of type")
             << QStringList{"set", "Bad", "--all-of-type", "Vel50", "OperationMode", "1"};
+        QTest::newRow("model name on several units")
+            << QStringList{"set", "Bad", "Flur", "UnitName", "Vel50"};
         QTest::newRow("restart without --yes") << QStringList{"restart", "Bad"};
         QTest::newRow("program number") << QStringList{"program", "show", "Bad", "3"};
         QTest::newRow("program day") << QStringList{"program", "copy", "Bad", "1", "1", "Feiertag"};
