@@ -73,7 +73,7 @@ void UnitStatusPresenter::stateChanged() {
     m_canDelete = unit && unit->guid.value_or(0) != 0;
     m_banners.clear();
     if (unit) {
-        const bool selectionRunning = !units().unitsForModification().isEmpty();
+        const bool selectionRunning = !units().modificationTargets().isEmpty();
         for (const unitpages::StatusBanner &banner : unitpages::statusBanners(*unit, selectionRunning))
             m_banners.append(QVariantMap{{QStringLiteral("kind"), banner.kind},
                                          {QStringLiteral("text"), banner.text},
