@@ -62,9 +62,9 @@ QCoro::Task<> VelShowDialog::showCustomOkDialog(QString title, QString text, Dia
     co_await entry->whenRemoved();
 }
 
-void VelShowDialog::showCustomOkCancelDialog(QString title, QString text, DialogAction onOk,
-                                             DialogAction onCancel) {
-    open(new VelDialogModel(
+NavEntry *VelShowDialog::showCustomOkCancelDialog(QString title, QString text, DialogAction onOk,
+                                                  DialogAction onCancel) {
+    return open(new VelDialogModel(
         okCancelDialogKind(), std::move(title), std::move(text),
         {{QStringLiteral("cancel"), caption(QStringLiteral("cancel")), std::move(onCancel)},
          {QStringLiteral("ok"), caption(QStringLiteral("ok")), std::move(onOk)}}));
