@@ -359,6 +359,24 @@ private slots:
         QCOMPARE(f.core().loadingText(), QStringLiteral("Daten werden gesendet..."));
         f.core().setStatusIsReady();
 
+        // Only while the page is on top: under the settings page it pauses (a dialog over
+        // the page does not count), and it goes on when the page is on top again.
+        NavEntry *page = f.navigator.push(QStringLiteral("/CurrentValuesPage"));
+        values.setNavEntry(page);
+        QVERIFY(values.refreshRunning());
+        f.core().dialogs().showCustomOkCancelDialog(QStringLiteral("Frage"), QString(), nullptr, nullptr);
+        QVERIFY(values.refreshRunning());
+        f.navigator.pop();
+        f.navigator.push(QStringLiteral("/SettingsPage"));
+        QVERIFY(!values.refreshRunning());
+        QTest::qWait(100);
+        f.sim.clearRequests();
+        QTest::qWait(800);
+        QCOMPARE(snapshotRequests(f.sim), 0);
+        f.navigator.pop();
+        QVERIFY(values.refreshRunning());
+        QCOMPARE(values.refreshIntervalMs(), 360);
+
         values.stopRefresh();
         QVERIFY(!values.refreshRunning());
         QTest::qWait(100);
