@@ -232,7 +232,7 @@ QCoro::Task<> CommandsPart::applyChanges(ChangeOperations operations, QString ne
 
 QCoro::Task<> CommandsPart::applyChangesNow(ChangeOperations operations, QString newValue) {
     // The selection may change while the commands run; the change keeps the units it started with.
-    const QList<qint64> guids = m_units.unitsForModification();
+    const QList<qint64> guids = m_units.modificationTargets();
     m_progress->beginChange();
 
     if (guids.isEmpty()) {
@@ -307,7 +307,7 @@ QCoro::Task<> CommandsPart::restartVentilationUnits() {
 }
 
 QCoro::Task<> CommandsPart::restartNow() {
-    const QList<qint64> guids = m_units.unitsForModification();
+    const QList<qint64> guids = m_units.modificationTargets();
     m_progress->beginChange();
     // The confirmation dialog; a page below it stays.
     const auto closeConfirmation = [this] {

@@ -5,6 +5,8 @@
 #include "main/branding.h"
 #include "model/snapshot_mapping.h"
 
+#include <algorithm>
+
 namespace {
 
 std::optional<qint64> featureWordOf(const VentilationUnit &unit) {
@@ -14,7 +16,7 @@ std::optional<qint64> featureWordOf(const VentilationUnit &unit) {
 template <class List> QString labelOf(const QList<List> &entries, const std::optional<Variable> &variable) {
     if (!variable)
         return QString();
-    const std::optional<qint64> value = variable->toDecimalInteger();
+    const std::optional<qint64> value = variable->wholeNumber();
     return value ? labelForValue(entries, int(*value)).value_or(QString()) : QString();
 }
 
@@ -28,9 +30,23 @@ HomeListModel::HomeListModel(StateCore &core, UnitsPart &units, QObject *parent)
     m_rows = core.displayedVentilationUnits();
 }
 
+namespace {
+
+// The same units in the same order, though some may be reloaded objects.
+bool sameGuids(const StateCore::UnitList &a, const StateCore::UnitList &b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto &left, const auto &right) {
+        return left && right && left->guid && left->guid == right->guid;
+    });
+}
+
+} // namespace
+
 void HomeListModel::follow() {
     const StateCore::UnitList &displayed = m_core.displayedVentilationUnits();
-    if (displayed != m_rows) {
+    if (displayed != m_rows && sameGuids(displayed, m_rows)) {
+        // A unit was reloaded: its row changes in place, so the list keeps its position.
+        m_rows = displayed;
+    } else if (displayed != m_rows) {
         const bool countChanges = displayed.size() != m_rows.size();
         beginResetModel();
         m_rows = displayed;

@@ -8,6 +8,7 @@
 #include "controller/ventilation_unit_controller.h"
 #include "exceptions/exceptions.h"
 #include "lists/selection_lists.h"
+#include "main/routes.h"
 #include "model/malformed_data_error.h"
 #include "model/number_text.h"
 #include "platform/task_guard.h"
@@ -68,10 +69,11 @@ ProgramsPart::ProgramsPart(StateCore &core, QObject *parent)
             const QList<Weekday> *program = selectedProgramOf(m_core.currentVentilationUnit().get());
             QList<QVariantMap> rows;
             for (const WeekdayList &entry : WeekdayList::list()) {
-                const Weekday *day = program ? dayOf(*program, entry.value) : nullptr;
+                // The marks are the copy's own list: a reload of the unit cannot take them.
+                const bool marked = program && m_selectedWeekdayDestinations.contains(entry.value);
                 rows.append({{QStringLiteral("index"), entry.value},
                              {QStringLiteral("label"), entry.label},
-                             {QStringLiteral("isDestination"), day && day->isSelected},
+                             {QStringLiteral("isDestination"), marked},
                              {QStringLiteral("isSource"), m_selectedWeekdaySource == entry.value}});
             }
             return rows;
@@ -102,6 +104,15 @@ ProgramsPart::ProgramsPart(StateCore &core, QObject *parent)
     connect(&core, &StateCore::changed, this, &ProgramsPart::refreshModels);
     connect(&core, &StateCore::changed, this, &ProgramsPart::changed);
     connect(&core, &StateCore::sessionChanged, this, &ProgramsPart::resetForNewSession);
+    connect(&core.navigator(), &Navigator::entryRemoved, this, &ProgramsPart::navigatorEntryRemoved);
+}
+
+void ProgramsPart::navigatorEntryRemoved(QObject *entry) {
+    // The destinations belong to their page: leaving it without copying forgets them.
+    const auto *page = qobject_cast<NavEntry *>(entry);
+    if (page && page->name() == QLatin1String(routes::timeSwitchCopyDestinationPage) &&
+        !m_selectedWeekdayDestinations.isEmpty())
+        clearSelectedWeekdayDestinations();
 }
 
 ProgramsPart::~ProgramsPart() = default;
@@ -118,6 +129,7 @@ void ProgramsPart::resetForNewSession() {
     m_selectedSwitchPointIndex.reset();
     m_selectedWeekdaySource.reset();
     m_selectedWeekdayDestinations.clear();
+    m_editedSwitchPoint.reset();
     refreshModels();
 }
 
@@ -158,7 +170,12 @@ QCoro::Task<ProgramsPart::LoadedProgram> ProgramsPart::loadTimeProgram(UnitPtr u
 // --- editing state ----------------------------------------------------------------------------
 
 void ProgramsPart::setIsVentilationTimeProgram(bool ventilation) {
+    // Another program (or another unit's): nothing marked in the last one carries over.
+    m_selectedWeekdayDestinations.clear();
+    m_selectedWeekdaySource.reset();
+    m_editedSwitchPoint.reset();
     m_isVentilationTimeProgram = ventilation;
+    unmarkDaysOfSelectedUnit();
     m_core.notifyListeners();
 }
 
@@ -169,6 +186,7 @@ void ProgramsPart::setSelectedWeekday(int day) {
 
 void ProgramsPart::clearSelectedSwitchPointIndex() {
     m_selectedSwitchPointIndex.reset();
+    m_editedSwitchPoint.reset();
     m_core.notifyListeners();
 }
 
@@ -189,6 +207,8 @@ void ProgramsPart::setSelectedSwitchPointIndex(qint64 guid, int index) {
         const int firstValue = TimeSwitchOptionsList::list(equipment).value(0).value;
         *point = SwitchPoint::initSwitchPoint(index, firstValue, m_core.now());
     }
+    // The page edits this copy from now on, whatever a reload does to the unit.
+    m_editedSwitchPoint = point ? std::optional<SwitchPoint>(*point) : std::nullopt;
     m_core.notifyListeners();
 }
 
@@ -198,16 +218,40 @@ void ProgramsPart::setSelectedWeekdaySource(int day) {
 }
 
 void ProgramsPart::setSelectedWeekdayDestination(int day) {
+    // Copying a day onto itself changes nothing: the source is no destination.
+    if (m_selectedWeekdaySource == day)
+        return;
     const UnitPtr &selected = m_core.currentVentilationUnit();
     std::optional<QList<Weekday>> *program =
         selected && m_isVentilationTimeProgram ? &programOf(*selected, *m_isVentilationTimeProgram) : nullptr;
     if (Weekday *weekday = program && *program ? dayOf(**program, day) : nullptr) {
-        weekday->isSelected = !weekday->isSelected;
+        // The list decides (the unit's marks go with it): a reload may have replaced the
+        // unit, and with it its marks, since the day was marked.
+        const bool marked = !m_selectedWeekdayDestinations.contains(day);
         m_selectedWeekdayDestinations.removeAll(day);
-        if (weekday->isSelected)
+        if (marked)
             m_selectedWeekdayDestinations.append(day);
+        weekday->isSelected = marked;
     }
     m_core.notifyListeners();
+}
+
+void ProgramsPart::clearSelectedWeekdayDestinations() {
+    m_selectedWeekdayDestinations.clear();
+    unmarkDaysOfSelectedUnit();
+    m_core.notifyListeners();
+}
+
+void ProgramsPart::unmarkDaysOfSelectedUnit() {
+    const UnitPtr &selected = m_core.currentVentilationUnit();
+    if (!selected)
+        return;
+    for (std::optional<QList<Weekday>> *program : {&selected->timeProgram, &selected->damperTimeProgram}) {
+        if (*program) {
+            for (Weekday &day : **program)
+                day.isSelected = false;
+        }
+    }
 }
 
 // --- reading the selection ---------------------------------------------------------------------
@@ -248,8 +292,15 @@ std::optional<Weekday> ProgramsPart::getSelectedTimeProgramWeekdayByGuid(qint64 
     return day ? std::optional<Weekday>(*day) : std::nullopt;
 }
 
+const SwitchPoint *ProgramsPart::shownSwitchPoint() const {
+    if (m_editedSwitchPoint && m_selectedSwitchPointIndex &&
+        m_editedSwitchPoint->index == *m_selectedSwitchPointIndex)
+        return &*m_editedSwitchPoint;
+    return selectedSwitchPointOf(m_core.currentVentilationUnit().get());
+}
+
 std::optional<SwitchPoint> ProgramsPart::getSelectedSwitchPointCurrentVentilationUnit() const {
-    const SwitchPoint *point = selectedSwitchPointOf(m_core.currentVentilationUnit().get());
+    const SwitchPoint *point = shownSwitchPoint();
     return point ? std::optional<SwitchPoint>(*point) : std::nullopt;
 }
 
@@ -259,7 +310,7 @@ std::optional<SwitchPoint> ProgramsPart::getSelectedSwitchPointByGuid(qint64 gui
 }
 
 QTime ProgramsPart::getSelectedSwitchPointTimeCurrentVentilationUnit() const {
-    const SwitchPoint *point = selectedSwitchPointOf(m_core.currentVentilationUnit().get());
+    const SwitchPoint *point = shownSwitchPoint();
     return point ? point->time : QTime();
 }
 
@@ -284,7 +335,7 @@ int ProgramsPart::getSelectedSwitchPointTimeMinuteByGuid(qint64 guid) const {
 }
 
 QString ProgramsPart::getSelectedSwitchPointValueCurrentVentilationUnit() const {
-    const SwitchPoint *point = selectedSwitchPointOf(m_core.currentVentilationUnit().get());
+    const SwitchPoint *point = shownSwitchPoint();
     return QString::number(point ? point->value.value_or(0) : 0);
 }
 
@@ -312,10 +363,11 @@ std::optional<ProgramsPart::ProgramEdit> ProgramsPart::captureEdit() const {
     edit.ventilation = *m_isVentilationTimeProgram;
     edit.day = *m_selectedWeekday;
     edit.switchPoint = *m_selectedSwitchPointIndex;
-    const SwitchPoint *point = selectedSwitchPointOf(m_core.currentVentilationUnit().get());
+    const SwitchPoint *point = shownSwitchPoint();
     edit.time = point && point->time.isValid() ? point->time : QTime(0, 0);
     edit.value = point ? point->value.value_or(0) : 0;
-    edit.multipleUnits = m_units && !m_units->unitsForModification().isEmpty();
+    edit.active = point && point->active.value_or(false);
+    edit.multipleUnits = m_units && !m_units->modificationTargets().isEmpty();
     return edit;
 }
 
@@ -387,25 +439,38 @@ QCoro::Task<OpenCommand> ProgramsPart::setCommandCopyTimeSwitchTime(qint64 guid,
 // --- the local copies -----------------------------------------------------------------------------
 
 void ProgramsPart::mirrorValue(qint64 guid, const ProgramEdit &edit, const QString &valueText) {
+    const int value = switchValueOf(valueText);
     if (SwitchPoint *point = editedSwitchPoint(m_core.unitByGuid(guid), edit)) {
-        const int value = switchValueOf(valueText);
-        // Several units take the selected unit's time along with the value.
-        if (edit.multipleUnits)
-            point->setTime(edit.time.hour(), edit.time.minute());
+        // The unit holds what was written: the value with the selected unit's time (for
+        // several units as for one, whose stored point a reload may have emptied).
+        point->setTime(edit.time.hour(), edit.time.minute());
         point->value = value;
         point->active = true;
     }
+    followEdit(guid, edit, value, edit.time);
     m_core.notifyListeners();
 }
 
 void ProgramsPart::mirrorTime(qint64 guid, const ProgramEdit &edit, QTime time) {
     if (SwitchPoint *point = editedSwitchPoint(m_core.unitByGuid(guid), edit)) {
-        if (edit.multipleUnits)
-            point->value = edit.value;
+        // The time with the selected unit's value, as written.
+        point->value = edit.value;
         point->setTime(time.hour(), time.minute());
         point->active = true;
     }
+    followEdit(guid, edit, edit.value, time);
     m_core.notifyListeners();
+}
+
+void ProgramsPart::followEdit(qint64 guid, const ProgramEdit &edit, int value, QTime time) {
+    const UnitPtr &selected = m_core.currentVentilationUnit();
+    if (!m_editedSwitchPoint || !selected || selected->guid != guid ||
+        m_editedSwitchPoint->index != edit.switchPoint || m_selectedWeekday != edit.day ||
+        m_isVentilationTimeProgram != edit.ventilation)
+        return;
+    m_editedSwitchPoint->value = value;
+    m_editedSwitchPoint->setTime(time.hour(), time.minute());
+    m_editedSwitchPoint->active = true;
 }
 
 void ProgramsPart::mirrorReset(qint64 guid, const ProgramEdit &edit) {
@@ -461,7 +526,7 @@ QCoro::Task<> ProgramsPart::changeSelectedSwitchPointValue(QString valueText) {
         {
             [this, edit](qint64 guid, QString text) { mirrorValue(guid, edit, text); },
             [this, edit](qint64 guid, QString text) { return sendValue(guid, edit, std::move(text)); },
-            [this, edit]() { return valueIfUsed(editedSwitchPoint(m_core.currentVentilationUnit(), edit)); },
+            [edit]() { return edit.active ? QString::number(edit.value) : unusedSwitchPoint; },
             [this, edit](qint64 guid) {
                 return valueIfUsed(editedSwitchPoint(m_core.unitByGuid(guid), edit));
             },
@@ -484,7 +549,9 @@ QCoro::Task<> ProgramsPart::changeSelectedSwitchPointTime(int hour, int minute) 
                 return sendSwitchPoint(guid, edit.ventilation, edit.day, edit.switchPoint, minutesOf(time),
                                        edit.value, true);
             },
-            [this, edit]() { return timeIfUsed(editedSwitchPoint(m_core.currentVentilationUnit(), edit)); },
+            [edit]() {
+                return edit.active ? edit.time.toString(QStringLiteral("HH:mm")) : unusedSwitchPoint;
+            },
             [this, edit](qint64 guid) {
                 return timeIfUsed(editedSwitchPoint(m_core.unitByGuid(guid), edit));
             },
@@ -536,12 +603,7 @@ QCoro::Task<> ProgramsPart::copySelectedWeekday() {
 
 void ProgramsPart::finishCopy() {
     m_selectedWeekdayDestinations.clear();
-    if (const UnitPtr &selected = m_core.currentVentilationUnit(); selected && m_isVentilationTimeProgram) {
-        if (std::optional<QList<Weekday>> &program = programOf(*selected, *m_isVentilationTimeProgram)) {
-            for (Weekday &day : *program)
-                day.isSelected = false;
-        }
-    }
+    unmarkDaysOfSelectedUnit();
     m_selectedWeekdaySource.reset();
     m_core.navigator().popUntil(QStringLiteral("/TimeSwitchSettingCopyPage"));
     m_core.notifyListeners();

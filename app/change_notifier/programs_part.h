@@ -91,8 +91,16 @@ public:
     // current time and the first value the unit offers (nothing is sent).
     Q_INVOKABLE void setSelectedSwitchPointIndex(qint64 guid, int index);
     Q_INVOKABLE void setSelectedWeekdaySource(int day);
-    // Marks a day as copy destination, or unmarks it.
+    // Marks a day as copy destination, or unmarks it; the source day cannot be marked.
     Q_INVOKABLE void setSelectedWeekdayDestination(int day);
+    // Forgets the copy destinations and their marks (the destination page closed, another
+    // program or unit is opened).
+    void clearSelectedWeekdayDestinations();
+    // The switch point page's switch point as it was when the user tapped it (an unused
+    // one filled with the current time and the first offered value), with the changes the
+    // unit applied since; a reload of the unit leaves it as it is. Nothing while no switch
+    // point is selected.
+    const std::optional<SwitchPoint> &editedSwitchPoint() const { return m_editedSwitchPoint; }
 
     // --- reading the selection ---------------------------------------------------------------------
     std::optional<Weekday> getSelectedTimeProgramWeekdayCurrentVentilationUnit() const;
@@ -157,6 +165,7 @@ private:
         int switchPoint = 0;
         QTime time; // of the selected unit's switch point (midnight when it has none)
         int value = 0;
+        bool active = false; // the selected unit's switch point is in use
         bool multipleUnits = false;
     };
     struct CopyEdit {
@@ -173,6 +182,12 @@ private:
     SwitchPoint *editedSwitchPoint(const UnitPtr &unit, const ProgramEdit &edit) const;
     const Weekday *selectedDayOf(const VentilationUnit *unit) const;
     const SwitchPoint *selectedSwitchPointOf(const VentilationUnit *unit) const;
+    // The selected unit's switch point as the page shows it: the edited one.
+    const SwitchPoint *shownSwitchPoint() const;
+    // The edited switch point follows a change the selected unit applied.
+    void followEdit(qint64 guid, const ProgramEdit &edit, int value, QTime time);
+    void navigatorEntryRemoved(QObject *entry);
+    void unmarkDaysOfSelectedUnit();
     // The point's value or time as text for the "already set" test; an unused or missing
     // switch point never counts as set.
     static QString valueIfUsed(const SwitchPoint *point);
@@ -200,6 +215,7 @@ private:
     std::optional<int> m_selectedSwitchPointIndex;
     std::optional<int> m_selectedWeekdaySource;
     QList<int> m_selectedWeekdayDestinations;
+    std::optional<SwitchPoint> m_editedSwitchPoint;
     std::unique_ptr<VariantRowsModel> m_weekdays;
     std::unique_ptr<VariantRowsModel> m_switchPoints;
 };

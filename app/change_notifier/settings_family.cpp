@@ -107,7 +107,7 @@ bool hasBypassType(const VentilationUnit *unit) {
 std::optional<qint64> sensitivityOf(const VentilationUnit *unit) {
     if (!unit || !unit->sensorSensivity)
         return std::nullopt;
-    return unit->sensorSensivity->toDecimalInteger();
+    return unit->sensorSensivity->wholeNumber();
 }
 
 // Low for 1, middle for 2; the getters and commands take the high variable for any
@@ -245,7 +245,7 @@ void applySettingLocally(const SettingDefinition &row, VentilationUnit &unit, co
 SettingCommand restartCommand(const VentilationUnit &unit) {
     const std::optional<Variable> &variable =
         unit.controlPanel ? unit.controlPanel->deviceResetLT : unit.resetDevice;
-    const std::optional<qint64> current = variable ? variable->toDecimalInteger() : std::nullopt;
+    const std::optional<qint64> current = variable ? variable->wholeNumber() : std::nullopt;
     if (!current || *current == std::numeric_limits<qint64>::max())
         throw MalformedDataError(QStringLiteral("Neustart: kein ganzzahliger Zählerstand"));
     return {variable->description, *current + 1};

@@ -75,6 +75,7 @@ UnitsPart::UnitsPart(StateCore &core, ProgramsPart &programs, QObject *parent)
     , m_homeList(std::make_unique<HomeListModel>(core, *this)) {
     connect(&core, &StateCore::changed, this, &UnitsPart::changed);
     connect(&core, &StateCore::sessionChanged, this, &UnitsPart::resetForNewSession);
+    connect(&core.navigator(), &Navigator::entryRemoved, this, &UnitsPart::pageClosed);
 }
 
 UnitsPart::~UnitsPart() = default;
@@ -231,11 +232,18 @@ void UnitsPart::filterVentilationUnitsErrorState() {
 void UnitsPart::onPressLongVentilationUnitsIndexForModification(qint64 guid, int productId,
                                                                 qint64 featureWordValue) {
     if (m_unitsForModification.removeOne(guid)) {
-        if (m_unitsForModification.isEmpty()) {
-            m_selectedProductId = 0;
-            m_selectedFeatureWord = 0;
-        }
+        if (m_unitsForModification.isEmpty())
+            forgetSelection();
     } else {
+        if (m_unitsForModification.isEmpty()) {
+            // Its owner: the home page the user pressed on (none when made elsewhere).
+            const QList<NavEntry *> entries = m_core.navigator().entries();
+            const auto page = std::find_if(entries.crbegin(), entries.crend(),
+                                           [](const NavEntry *entry) { return !entry->isDialog(); });
+            m_selectionOwner = page != entries.crend() && (*page)->name() == QLatin1String(routes::homePage)
+                                   ? *page
+                                   : nullptr;
+        }
         m_unitsForModification.append(guid);
         m_selectedProductId = productId;
         m_selectedFeatureWord = featureWordValue;
@@ -248,6 +256,26 @@ void UnitsPart::forgetSelection() {
     m_selectedProductId = 0;
     m_selectedFeatureWord = 0;
     m_allOfTypeSelected = false;
+    m_selectionOwner = nullptr;
+}
+
+void UnitsPart::pageClosed(NavEntry *entry) {
+    if (!entry || entry != m_selectionOwner || m_unitsForModification.isEmpty())
+        return;
+    forgetSelection();
+    m_core.notifyListeners();
+}
+
+QList<qint64> UnitsPart::modificationTargets() const {
+    const QList<NavEntry *> entries = m_core.navigator().entries();
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        const QString name = (*it)->name();
+        if (name == QLatin1String(routes::settingsPage))
+            return (*it)->argument() == QVariant(true) ? m_unitsForModification : QList<qint64>();
+        if (name == QLatin1String(routes::homePage))
+            break;
+    }
+    return {};
 }
 
 void UnitsPart::clearUnitsForModification() {
@@ -327,4 +355,13 @@ QString UnitsPart::getCorrectStartPage() {
     if (units.isEmpty())
         return QString::fromLatin1(routes::findDevicesLocalNetworkPage);
     return QString::fromLatin1(routes::homePage);
+}
+
+void UnitsPart::openStartPage() {
+    const QString route = getCorrectStartPage();
+    Navigator &navigator = m_core.navigator();
+    if (navigator.routes().contains(route))
+        navigator.popUntil(route);
+    else
+        navigator.push(route);
 }

@@ -3,6 +3,7 @@
 #include "change_notifier/state_core.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
@@ -11,6 +12,7 @@
 #include <memory>
 
 class HomeListModel;
+class NavEntry;
 class HttpStream;
 class ProgramsPart;
 
@@ -78,6 +80,11 @@ public:
     Q_INVOKABLE void onPressLongVentilationUnitsIndexForModification(qint64 guid, int productId,
                                                                      qint64 featureWordValue);
     Q_INVOKABLE QString getTooltipMessageText(qint64 guid) const;
+    // The units an edit made now goes to besides (or instead of) the selected unit: the
+    // multi-selection, but only on the pages opened for it (the settings page the
+    // selection's button opened, and the pages opened from there). Empty on a single
+    // unit's pages, whatever selection a home page holds.
+    QList<qint64> modificationTargets() const;
     // Empties the multi-selection.
     Q_INVOKABLE void clearUnitsForModification();
     void setAllOfTypeSelected(bool selected);
@@ -94,6 +101,9 @@ public:
 
     // The route to open after sign-in: the one unit's values, discovery, or the home page.
     Q_INVOKABLE QString getCorrectStartPage();
+    // The side menu's "Home": back to that start page when it is open below, else opened
+    // on top; never a second one over the first.
+    Q_INVOKABLE void openStartPage();
 
 signals:
     void changed();
@@ -101,6 +111,8 @@ signals:
 private:
     void resetForNewSession();
     void forgetSelection();
+    // The selection belongs to the home page it was made on and ends when that page closes.
+    void pageClosed(NavEntry *entry);
     // createVentilationUnit with the token the snapshot was read with: a unit that
     // finishes loading after a sign-out never asks with another user's token.
     QCoro::Task<UnitPtr> buildUnit(nlohmann::json snapshot, QString accessToken);
@@ -116,4 +128,5 @@ private:
     int m_selectedProductId = 0;
     qint64 m_selectedFeatureWord = 0;
     bool m_allOfTypeSelected = false;
+    QPointer<NavEntry> m_selectionOwner;
 };

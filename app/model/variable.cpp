@@ -5,6 +5,7 @@
 #include "model/malformed_data_error.h"
 #include "model/number_text.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace fields = vel::json_fields;
@@ -61,6 +62,17 @@ std::optional<double> Variable::numberValue() const {
     if (const auto *v = std::get_if<qint64>(&value))
         return double(*v);
     return realValue();
+}
+
+std::optional<qint64> Variable::wholeNumber() const {
+    if (const auto *v = std::get_if<qint64>(&value))
+        return *v;
+    const std::optional<double> real = realValue();
+    // Inside the range where a double holds every whole number exactly.
+    constexpr double limit = 9007199254740992.0; // 2^53
+    if (!real || !std::isfinite(*real) || *real != std::floor(*real) || std::abs(*real) > limit)
+        return std::nullopt;
+    return qint64(*real);
 }
 
 QString Variable::toText() const {

@@ -51,6 +51,10 @@ public:
     // The text form read as a decimal integer (so 141 and "141" give 141, while a
     // real 141.0 and "abc" give nullopt, as does no value).
     std::optional<qint64> toDecimalInteger() const;
+    // The value as a whole number when it is one, whatever its JSON kind: 1 and 1.0 give
+    // 1; 1.5, text and no value give nullopt. For values that stand for a choice or a
+    // count (operation mode, level, sensitivity, restart counter).
+    std::optional<qint64> wholeNumber() const;
 
     void setInteger(qint64 v) { value = v; }
     void setReal(double v) { value = v; }

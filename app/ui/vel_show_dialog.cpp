@@ -62,15 +62,15 @@ QCoro::Task<> VelShowDialog::showCustomOkDialog(QString title, QString text, Dia
     co_await entry->whenRemoved();
 }
 
-void VelShowDialog::showCustomOkCancelDialog(QString title, QString text, DialogAction onOk,
-                                             DialogAction onCancel) {
+NavEntry *VelShowDialog::showCustomOkCancelDialog(QString title, QString text, DialogAction onOk,
+                                                  DialogAction onCancel) {
     auto *model = new VelDialogModel(
         okCancelDialogKind(), std::move(title), std::move(text),
         {{QStringLiteral("cancel"), caption(QStringLiteral("cancel")), std::move(onCancel)},
          {QStringLiteral("ok"), caption(QStringLiteral("ok")), std::move(onOk)}});
     // These ask before deleting, resetting or restarting: Enter answers nothing.
     model->setEnterButton(-1);
-    open(model);
+    return open(model);
 }
 
 QCoro::Task<> VelShowDialog::showCustomCustomButtonsDialog(QString text, DialogAction onRegister,

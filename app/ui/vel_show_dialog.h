@@ -49,8 +49,9 @@ public:
     // Button "Ok" runs onOk and waits for it; without onOk it closes this dialog. Completes
     // when the dialog has left the stack.
     QCoro::Task<> showCustomOkDialog(QString title, QString text, DialogAction onOk);
-    // Buttons "Abbrechen" (onCancel) and "Ok" (onOk). Returns at once, before the user chose.
-    void showCustomOkCancelDialog(QString title, QString text, DialogAction onOk, DialogAction onCancel);
+    // Buttons "Abbrechen" (onCancel) and "Ok" (onOk). Returns at once, before the user
+    // chose, with the dialog's entry (for operations that close this very dialog).
+    NavEntry *showCustomOkCancelDialog(QString title, QString text, DialogAction onOk, DialogAction onCancel);
     // Title "Login fehlgeschlagen"; buttons "Nochmal probieren" (onRetry) and
     // "Registrieren" (onRegister). Completes when the dialog has left the stack.
     QCoro::Task<> showCustomCustomButtonsDialog(QString text, DialogAction onRegister, DialogAction onRetry);

@@ -16,6 +16,7 @@ VelPage {
     CurrentValuesPresenter {
         id: current
         windowWidth: page.Window.width
+        navEntry: page.navEntry !== undefined ? page.navEntry : null
     }
 
     // A fan gauge: supply air (index 0) or exhaust air (index 1). The gauges stay while

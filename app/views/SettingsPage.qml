@@ -135,6 +135,7 @@ VelPage {
                             valueText: row.model.valueText
                             choices: row.model.choices
                             choiceIndex: row.model.choiceIndex
+                            startIsStored: row.model.startIsStored
                             target: row.model.stem
                         }
                     }
@@ -148,6 +149,7 @@ VelPage {
                             minimum: row.model.minimum
                             maximum: row.model.maximum
                             wheelStart: row.model.wheelStart
+                            startIsStored: row.model.startIsStored
                             target: row.model.stem
                         }
                     }

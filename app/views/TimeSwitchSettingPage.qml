@@ -25,6 +25,7 @@ VelPage {
             valueText: presenter.valueText
             choices: presenter.valueChoices
             choiceIndex: presenter.valueChoiceIndex
+            startIsStored: presenter.valueStartIsStored
             target: "switchPointValue"
         }
         Rectangle {

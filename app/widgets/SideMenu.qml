@@ -69,7 +69,7 @@ Drawer {
         Repeater {
             model: [
                 { "icon": "home", "text": App.text("home"),
-                  "action": () => Navigator.push(ChangeProvider.units.getCorrectStartPage()) },
+                  "action": () => ChangeProvider.units.openStartPage() },
                 { "icon": "connected_device", "text": App.text("pairingDevice"),
                   "action": () => Navigator.push("/FindDevicesLocalNetworkPage") },
                 { "icon": "info", "text": "Anleitungen", "action": () => Navigator.push("/InstructionPage") },

@@ -13,7 +13,7 @@ VelPickerDialogFrame {
     accept: function() {
         const value = dialog.minimum + wheel.currentIndex;
         dialog.close();
-        Pickers.applyPicked(argument.target, wheel.moved, value);
+        Pickers.applyPicked(argument.target, wheel.moved, value, argument.startIsStored === true);
     }
 
     VelWheel {

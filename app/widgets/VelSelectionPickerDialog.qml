@@ -13,7 +13,7 @@ VelPickerDialogFrame {
         const picked = choices[wheel.currentIndex];
         dialog.close();
         if (picked !== undefined)
-            Pickers.applyPicked(argument.target, wheel.moved, picked.value);
+            Pickers.applyPicked(argument.target, wheel.moved, picked.value, argument.startIsStored === true);
     }
 
     VelWheel {

@@ -9,12 +9,16 @@ VelSettingRow {
 
     property var choices: []   // [{ "label", "value" }]
     property int choiceIndex: 0
+    // The preselected entry is the stored value (or, for an unused switch point, the value
+    // it shows): "Übernehmen" of the unturned wheel sends it.
+    property bool startIsStored: false
     property string target
 
     onActivated: App.openDialog("VelSelectionPickerDialog", {
         "title": row.label,
         "choices": row.choices,
         "index": row.choiceIndex,
+        "startIsStored": row.startIsStored,
         "target": row.target
     })
 }

@@ -11,6 +11,8 @@ VelSettingRow {
     property int minimum: 0
     property int maximum: 0
     property int wheelStart: minimum
+    // The wheel starts at the stored value itself: the unturned wheel sends it.
+    property bool startIsStored: false
     property string target
 
     onActivated: App.openDialog("VelNumberPickerDialog", {
@@ -19,6 +21,7 @@ VelSettingRow {
         "minimum": row.minimum,
         "maximum": row.maximum,
         "start": row.wheelStart,
+        "startIsStored": row.startIsStored,
         "target": row.target
     })
 }

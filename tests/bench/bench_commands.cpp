@@ -7,6 +7,7 @@
 //   bench_commands [command-delay-ms] [N ...]      default: 700 ms, N = 1 10 50
 
 #include "bench_state.h"
+#include "ui/navigator.h"
 
 #include "change_notifier/command_progress_model.h"
 #include "change_notifier/commands_part.h"
@@ -37,10 +38,16 @@ struct Bench {
         for (const qint64 guid : guids)
             units.onPressLongVentilationUnitsIndexForModification(guid, 14675, 0);
         nextLife = nextLife == 12 ? 3 : nextLife + 1; // always a new value
+        // Several units are changed from the settings page their selection opened.
+        Navigator &navigator = state.core().navigator();
+        if (!guids.isEmpty())
+            navigator.push(QStringLiteral("/SettingsPage"), true);
         QElapsedTimer timer;
         timer.start();
         co_await state.commands()->changeSetting(Setting::FilterLife, QString::number(nextLife));
         const qint64 elapsed = timer.elapsed();
+        if (!guids.isEmpty())
+            navigator.pop();
         const auto &rows = state.commands()->commandProgress()->rows();
         const bool allApplied =
             !rows.isEmpty() &&

@@ -155,45 +155,47 @@ private slots:
         QCOMPARE(f.navigator.routes().last(), route);
     }
 
-    // Delete asks first; OK unpairs under its loading text and opens the start page.
+    // Delete asks first; its buttons close that question even when another dialog came
+    // over it meanwhile; OK unpairs at the cloud under its loading text and opens the
+    // start page.
     void deleteAsksThenUnpairsAndOpensTheStartPage() {
-        UnitPtr old = unit(4, "Alt");
-        old->softwareVersion = QStringLiteral("V1.26");
-        Fixture f({unit(1, "A"), unit(2, "B"), old});
+        SimFixture f;
+        f.signIn(QStringLiteral("multi@test.example"));
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        f.navigator.pushAndRemoveAll(QStringLiteral("/HomePage"));
         f.navigator.push(QStringLiteral("/CurrentValuesPage"));
-
-        QList<qint64> unpaired;
-        QString loadingTextSeen;
-        const auto previous =
-            UnitStatusPresenter::setUnPairStep([&](ChangeProvider &provider, qint64 guid) -> QCoro::Task<> {
-                loadingTextSeen = provider.core().loadingText();
-                unpaired << guid;
-                provider.core().removeUnits(guid);
-                co_return;
-            });
-        const auto restore = qScopeGuard([&] { UnitStatusPresenter::setUnPairStep(previous); });
+        QStringList loadingTexts;
+        connect(&f.core(), &StateCore::statusChanged, this, [&] { loadingTexts << f.core().loadingText(); });
 
         UnitStatusPresenter status;
-        status.setGuid(4);
+        status.setProvider(f.provider);
+        status.setGuid(12);
         QVERIFY(status.canDelete());
         status.askToDelete();
-        VelDialogModel *dialog = f.dialogs.topDialog();
-        QVERIFY(dialog);
-        QCOMPARE(dialog->title(), QStringLiteral("Gerät löschen"));
-        QCOMPARE(dialog->text(), QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?"));
-        QCOMPARE(dialog->buttonCaptions(), (QStringList{"Abbrechen", "Ok"}));
+        VelDialogModel *question = f.dialogs.topDialog();
+        QVERIFY(question);
+        QCOMPARE(question->title(), QStringLiteral("Gerät löschen"));
+        QCOMPARE(question->text(), QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?"));
+        QCOMPARE(question->buttonCaptions(), (QStringList{"Abbrechen", "Ok"}));
 
-        waitForTask(f.dialogs.pressButton(0)); // cancel
-        QVERIFY(!f.dialogs.topDialog());
-        QVERIFY(unpaired.isEmpty());
+        // A failure dialog opens over the question; "Abbrechen" closes the question only.
+        Background failure(f.core().showOkDialog(QStringLiteral("Fehler"), QStringLiteral("später")));
+        QTRY_COMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Fehler"));
+        question->press(0);
+        QTRY_COMPARE(f.navigator.depth(), 3);
+        QCOMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Fehler"));
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(failure.done());
+        QVERIFY(f.sim.accountUnits(QStringLiteral("multi@test.example")).contains(12));
 
         status.askToDelete();
         waitForTask(f.dialogs.pressButton(1)); // OK
-        QTRY_COMPARE(unpaired, QList<qint64>{4});
-        QCOMPARE(loadingTextSeen, QStringLiteral("Gerät wird entkoppelt..."));
+        QTRY_VERIFY(!f.sim.accountUnits(QStringLiteral("multi@test.example")).contains(12));
         QTRY_COMPARE(f.navigator.routes(), QStringList{"/HomePage"});
-        QVERIFY(!f.core().isLoading());
-        QCOMPARE(f.unitNames(), (QStringList{"A", "B"}));
+        QTRY_VERIFY(!f.core().isLoading());
+        QVERIFY(loadingTexts.contains(QStringLiteral("Gerät wird entkoppelt...")));
+        QVERIFY(!f.core().unitByGuid(12));
+        QVERIFY(!f.dialogs.topDialog());
     }
 
     void aUnitWithGuidZeroCannotBeDeleted() {
@@ -356,6 +358,24 @@ private slots:
         QVERIFY(f.core().isLoading());
         QCOMPARE(f.core().loadingText(), QStringLiteral("Daten werden gesendet..."));
         f.core().setStatusIsReady();
+
+        // Only while the page is on top: under the settings page it pauses (a dialog over
+        // the page does not count), and it goes on when the page is on top again.
+        NavEntry *page = f.navigator.push(QStringLiteral("/CurrentValuesPage"));
+        values.setNavEntry(page);
+        QVERIFY(values.refreshRunning());
+        f.core().dialogs().showCustomOkCancelDialog(QStringLiteral("Frage"), QString(), nullptr, nullptr);
+        QVERIFY(values.refreshRunning());
+        f.navigator.pop();
+        f.navigator.push(QStringLiteral("/SettingsPage"));
+        QVERIFY(!values.refreshRunning());
+        QTest::qWait(100);
+        f.sim.clearRequests();
+        QTest::qWait(800);
+        QCOMPARE(snapshotRequests(f.sim), 0);
+        f.navigator.pop();
+        QVERIFY(values.refreshRunning());
+        QCOMPARE(values.refreshIntervalMs(), 360);
 
         values.stopRefresh();
         QVERIFY(!values.refreshRunning());

@@ -83,13 +83,17 @@ struct CommandFixture : SimFixture {
 
     UnitPtr unit(qint64 guid) const { return core().unitByGuid(guid); }
     void select(qint64 guid) { QVERIFY(core().setCurrentVentilationUnit(unit(guid))); }
-    // Selects the units for modification as the home page's long presses do.
+    // Selects the units for modification as the home page's long presses do, and opens
+    // the settings page for them as the selection's button does: a change reaches the
+    // selection only from there.
     void modify(const QList<qint64> &guids) {
         for (const qint64 guid : guids) {
             const UnitPtr u = unit(guid);
             units().onPressLongVentilationUnitsIndexForModification(
                 guid, *u->productId, u->featureWord->toDecimalInteger().value_or(0));
         }
+        if (!navigator.routes().contains(QStringLiteral("/SettingsPage")))
+            navigator.push(QStringLiteral("/SettingsPage"), true);
     }
 
     QList<velsim::RecordedRequest> requestsTo(const QByteArray &prefix, const QByteArray &method = {}) const {

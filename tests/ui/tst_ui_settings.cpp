@@ -525,8 +525,8 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(window->topPage(), QStringLiteral("/TimeSwitchCopyDestinationPage"));
         window->click(QStringLiteral("destination_3"));
-        window->click(QStringLiteral("destination_1"));
-        QTRY_COMPARE(state().programs()->selectedWeekdayDestinationList(), (QVariantList{3, 1}));
+        window->click(QStringLiteral("destination_2"));
+        QTRY_COMPARE(state().programs()->selectedWeekdayDestinationList(), (QVariantList{3, 2}));
         saveBoth(QStringLiteral("timeswitch_copy_destination"));
         sim.clearRequests();
         window->click(QStringLiteral("copyButton"));
@@ -534,7 +534,7 @@ private slots:
         waitUntilReady();
         QCOMPARE(posts("/TimeProgram/").size(), 1);
         const QByteArray body = posts("/TimeProgram/").first().body;
-        QVERIFY2(body.startsWith("{\"3\":{") && body.contains(",\"1\":{"), body.constData());
+        QVERIFY2(body.startsWith("{\"3\":{") && body.contains(",\"2\":{"), body.constData());
 
         window->click(QStringLiteral("copyProgram"));
         QVERIFY(window->waitForPage(QStringLiteral("/TimeSwitchCopySourcePage")));

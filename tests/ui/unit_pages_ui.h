@@ -4,6 +4,7 @@
 // world, signing in through the state object, finding and pressing items of the window.
 
 #include "app_window.h"
+#include "page_interaction.h"
 
 #include "change_notifier/state_core.h"
 #include "change_notifier/units_part.h"
@@ -120,10 +121,6 @@ template <class T> T *newestOwned(AppWindow &window) {
     QList<T *> found;
     collectOwned(window.window().contentItem(), found);
     return found.isEmpty() ? nullptr : found.last();
-}
-
-inline QPoint centreOf(QQuickItem *item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 // Scrolls the flickable (a list, a page) so that the item is wholly inside it.

@@ -82,10 +82,50 @@ private slots:
         f.units().onPressLongVentilationUnitsIndexForModification(1, 14675, 141);
         QCOMPARE(f.units().unitsForModification(), QList<qint64>{2});
         QCOMPARE(f.units().selectedProductId(), 14675);
+        f.units().setAllOfTypeSelected(true);
         f.units().onPressLongVentilationUnitsIndexForModification(2, 14675, 141);
         QVERIFY(f.units().unitsForModification().isEmpty());
         QCOMPARE(f.units().selectedProductId(), 0);
         QCOMPARE(f.units().selectedFeatureWord(), qint64(0));
+        // The select-all button starts over with the next selection.
+        QVERIFY(!f.units().allOfTypeSelected());
+    }
+
+    // The selection belongs to the home page it was made on: it ends when that page
+    // closes, and reaches only the settings page opened for it.
+    void selectionLivesWithItsHomePage() {
+        Fixture f({unit(1, "a"), unit(2, "b"), unit(3, "c")});
+        f.navigator.pushAndRemoveAll(QStringLiteral("/CurrentValuesPage"));
+        f.navigator.push(QStringLiteral("/HomePage"));
+        f.units().onPressLongVentilationUnitsIndexForModification(1, 14675, 141);
+        f.units().onPressLongVentilationUnitsIndexForModification(2, 14675, 141);
+        QVERIFY(f.units().modificationTargets().isEmpty());
+        f.navigator.push(QStringLiteral("/SettingsPage"), true);
+        f.navigator.push(QStringLiteral("/TimeSwitchSettingCopyPage"));
+        QCOMPARE(f.units().modificationTargets(), (QList<qint64>{1, 2}));
+        f.navigator.popUntil(QStringLiteral("/HomePage"));
+        QCOMPARE(f.units().unitsForModification(), (QList<qint64>{1, 2}));
+        f.navigator.pop(); // the home page
+        QVERIFY(f.units().unitsForModification().isEmpty());
+        QCOMPARE(f.units().selectedProductId(), 0);
+        // A single unit's settings page under a leftover selection reaches its unit alone.
+        f.units().onPressLongVentilationUnitsIndexForModification(3, 14675, 141);
+        f.navigator.push(QStringLiteral("/SettingsPage"));
+        QVERIFY(f.units().modificationTargets().isEmpty());
+    }
+
+    // The side menu's "Home" goes back to the open start page; it opens one only when none is.
+    void startPageIsNeverStackedTwice() {
+        Fixture f({unit(1, "a"), unit(2, "b")});
+        f.navigator.pushAndRemoveAll(QStringLiteral("/HomePage"));
+        f.navigator.push(QStringLiteral("/CurrentValuesPage"));
+        f.navigator.push(QStringLiteral("/SettingsPage"));
+        f.units().openStartPage();
+        QCOMPARE(f.navigator.routes(), QStringList{QStringLiteral("/HomePage")});
+        f.navigator.pushAndRemoveAll(QStringLiteral("/MyProfilPage"));
+        f.units().openStartPage();
+        QCOMPARE(f.navigator.routes(),
+                 (QStringList{QStringLiteral("/MyProfilPage"), QStringLiteral("/HomePage")}));
     }
 
     void tooltip_data() {
@@ -214,6 +254,19 @@ private slots:
         QCOMPARE(model.data(model.index(0), HomeListModel::RemainingTermFilterTextRole).toString(),
                  QString());
         QVERIFY(model.roleNames().values().contains("imagePath"));
+
+        // A reloaded unit (a new object with the same guid) updates its row in place: the
+        // list keeps its rows, and with them its scroll position. Its level came as a real.
+        const UnitPtr reloaded = unit(2, "Anbau neu");
+        reloaded->ventilationLevel = Variable(1.0, Parameter{});
+        const qsizetype resetsBeforeReload = resets.size();
+        f.core().replaceUnit(reloaded);
+        f.core().notifyListeners();
+        QCOMPARE(resets.size(), resetsBeforeReload);
+        QCOMPARE(column(HomeListModel::NameRole), (QVariantList{"Bad", "Anbau neu", "Keller"}));
+        QCOMPARE(model.data(model.index(1), HomeListModel::VentilationLevelTextRole).toString(),
+                 QStringLiteral("Grundlüftung"));
+        QCOMPARE(model.unitAt(1), reloaded);
     }
 
     // The current unit and the displayed list only ever point into the user's list.

@@ -31,6 +31,8 @@ private slots:
     void variableMalformed_data();
     void variableMalformed();
     void variableSetters();
+    void wholeNumberOfEveryKind_data();
+    void wholeNumberOfEveryKind();
     void userFromRow_data();
     void userFromRow();
     void userToRow();
@@ -219,6 +221,25 @@ void TestModelRecords::variableSetters() {
     variable.clearValue();
     QVERIFY(!variable.hasValue());
     QCOMPARE(variable.toDecimalInteger(), std::nullopt);
+}
+
+// Values that stand for a choice or a count compare as numbers: a real 1.0 is 1.
+void TestModelRecords::wholeNumberOfEveryKind_data() {
+    QTest::addColumn<Variable>("variable");
+    QTest::addColumn<qint64>("whole"); // -1 for none
+    QTest::newRow("integer") << Variable(qint64(3), Parameter{}) << qint64(3);
+    QTest::newRow("real without fraction") << Variable(1.0, Parameter{}) << qint64(1);
+    QTest::newRow("negative real") << Variable(-2.0, Parameter{}) << qint64(-2);
+    QTest::newRow("real with fraction") << Variable(1.5, Parameter{}) << qint64(-1);
+    QTest::newRow("text") << Variable(QStringLiteral("1"), Parameter{}) << qint64(-1);
+    QTest::newRow("no value") << Variable() << qint64(-1);
+    QTest::newRow("too large for a double") << Variable(1e300, Parameter{}) << qint64(-1);
+}
+
+void TestModelRecords::wholeNumberOfEveryKind() {
+    QFETCH(Variable, variable);
+    QFETCH(qint64, whole);
+    QCOMPARE(variable.wholeNumber().value_or(-1), whole);
 }
 
 void TestModelRecords::userFromRow_data() {

@@ -320,6 +320,10 @@ private slots:
         QCOMPARE(command.address, (Parameter{5100, 0}));
         QCOMPARE(std::get<qint64>(command.value), qint64(10));
 
+        // A counter that arrived as a real is still a count.
+        behindPanel->controlPanel->deviceResetLT = var(9.0, 5100);
+        QCOMPARE(std::get<qint64>(restartCommand(*behindPanel).value), qint64(10));
+
         behindPanel->controlPanel->deviceResetLT = var(QStringLiteral("neu"), 5100);
         QVERIFY_THROWS_EXCEPTION(MalformedDataError, restartCommand(*behindPanel));
     }

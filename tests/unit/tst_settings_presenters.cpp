@@ -162,6 +162,14 @@ private slots:
         QCOMPARE(status.banners().size(), 1);
         f->units().onPressLongVentilationUnitsIndexForModification(7, 14675, 141);
         f->units().onPressLongVentilationUnitsIndexForModification(8, 14675, 141);
+        // A single unit's settings page knows nothing of a selection made elsewhere.
+        f->navigator.push(QStringLiteral("/SettingsPage"));
+        f->core().notifyListeners();
+        QVERIFY(presenter.rowIds().contains(QStringLiteral("RemoveUnit")));
+        QCOMPARE(status.banners().size(), 1);
+        // The page the selection's button opens.
+        f->navigator.push(QStringLiteral("/SettingsPage"), true);
+        f->core().notifyListeners();
         QVERIFY(!presenter.rowIds().contains(QStringLiteral("RemoveUnit")));
         QVERIFY(!presenter.rowIds().contains(QStringLiteral("divider.remove")));
         QCOMPARE(status.banners().size(), 0);
@@ -303,11 +311,15 @@ private slots:
         QVERIFY(!f->core().isLoading());
         QCOMPARE(f->navigator.routes(), routes);
         presenter.toggleDestination(3);
-        presenter.toggleDestination(1);
+        presenter.toggleDestination(2);
+        presenter.toggleDestination(1); // the source itself is no destination
         QVERIFY(presenter.hasDestinations());
-        QCOMPARE(f->programs().selectedWeekdayDestinations(), (QList<int>{3, 1}));
+        QCOMPARE(f->programs().selectedWeekdayDestinations(), (QList<int>{3, 2}));
         presenter.toggleDestination(3);
-        QCOMPARE(f->programs().selectedWeekdayDestinations(), QList<int>{1});
+        QCOMPARE(f->programs().selectedWeekdayDestinations(), QList<int>{2});
+        // Leaving the destination page forgets them.
+        f->navigator.pop();
+        QVERIFY(f->programs().selectedWeekdayDestinations().isEmpty());
     }
 
     // A partly read unit: the update block with empty texts for what is missing, and a

@@ -266,12 +266,31 @@ private slots:
         QCOMPARE(numberRowText(current, QStringLiteral("min")), rowText);
     }
 
-    // A wheel left where it started sends nothing, whatever it shows; a turned one sends
-    // the picked number, also when that equals the start.
-    void valueToApplyNeedsAMove() {
-        QCOMPARE(valueToApply(false, 21), std::nullopt);
-        QCOMPARE(valueToApply(true, 21), std::optional<QString>(QStringLiteral("21")));
-        QCOMPARE(valueToApply(true, -6), std::optional<QString>(QStringLiteral("-6")));
+    // A wheel left where it started sends nothing when that start only approximates the
+    // stored value; left at the stored value itself it sends it; a turned one sends the
+    // picked number, also when that equals the start.
+    void valueToApplyNeedsAMoveOffTheStoredValue_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("sent"); // "-" for nothing
+        QTest::newRow("21.5 starts at 21, unturned") << "21.5" << 21 << false << 21 << "-";
+        QTest::newRow("21.5 starts at 21, turned back to it") << "21.5" << 21 << true << 21 << "21";
+        QTest::newRow("stored 2, unturned") << "2" << 2 << false << 2 << "2";
+        QTest::newRow("stored 1.0 is 1") << "1.0" << 1 << false << 1 << "1";
+        QTest::newRow("24 outside 3..12 starts at 12") << "24" << 12 << false << 12 << "-";
+        QTest::newRow("no stored value") << "" << 3 << false << 3 << "-";
+        QTest::newRow("negative, turned") << "-2" << -2 << true << -6 << "-6";
+    }
+    void valueToApplyNeedsAMoveOffTheStoredValue() {
+        QFETCH(QString, stored);
+        QFETCH(int, start);
+        QFETCH(bool, moved);
+        QFETCH(int, picked);
+        QFETCH(QString, sent);
+        const std::optional<QString> text = valueToApply(moved, startIsStored(stored, start), picked);
+        QCOMPARE(text.value_or(QStringLiteral("-")), sent);
     }
 
     void choicesOfStoredValues() {

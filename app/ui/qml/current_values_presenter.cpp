@@ -162,20 +162,64 @@ void CurrentValuesPresenter::stateChanged() {
 
 // --- refresh ------------------------------------------------------------------------------------
 
+QObject *CurrentValuesPresenter::navEntry() const {
+    return m_entry;
+}
+
+void CurrentValuesPresenter::setNavEntry(QObject *entry) {
+    auto *navEntry = qobject_cast<NavEntry *>(entry);
+    if (navEntry == m_entry)
+        return;
+    m_entry = navEntry;
+    disconnect(m_stackConnection);
+    if (provider())
+        m_stackConnection = connect(&core().navigator(), &Navigator::stackChanged, this,
+                                    &CurrentValuesPresenter::followStack);
+    followStack();
+}
+
+bool CurrentValuesPresenter::isTopPage() const {
+    if (!m_entry || !provider())
+        return true;
+    // Dialogs stand over the page without covering it: the page is on top under them.
+    const QList<NavEntry *> entries = core().navigator().entries();
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        if (!(*it)->isDialog())
+            return *it == m_entry;
+    }
+    return false;
+}
+
 void CurrentValuesPresenter::startRefresh() {
     const StateCore::UnitPtr &unit = core().currentVentilationUnit();
     m_refreshPeriodMinutes = unitpages::refreshPeriodMinutes(unit ? unit->updateRate : 0);
     qCDebug(lcUi) << "config timer" << m_refreshPeriodMinutes;
     const auto period = scaledDelay(std::chrono::minutes(m_refreshPeriodMinutes));
-    m_refreshTimer.start(int(std::max<qint64>(1, period.count())));
-    emit refreshChanged();
+    m_refreshTimer.setInterval(int(std::max<qint64>(1, period.count())));
+    m_refreshWanted = true;
+    m_refreshTimer.stop();
+    followStack();
 }
 
 void CurrentValuesPresenter::stopRefresh() {
+    m_refreshWanted = false;
     if (!m_refreshTimer.isActive())
         return;
     m_refreshTimer.stop();
     qCDebug(lcUi) << "cancel timer current values";
+    emit refreshChanged();
+}
+
+void CurrentValuesPresenter::followStack() {
+    const bool run = m_refreshWanted && isTopPage();
+    if (run == m_refreshTimer.isActive())
+        return;
+    if (run) {
+        m_refreshTimer.start();
+    } else {
+        m_refreshTimer.stop();
+        qCDebug(lcUi) << "pause timer current values";
+    }
     emit refreshChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "unit_page_texts.h"
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantList>
@@ -11,6 +12,8 @@
 
 // The value rows of the current values page as a list model. A refresh that keeps the same
 // rows only updates the values that changed, so the page never rebuilds its rows for it.
+class NavEntry;
+
 class CurrentValueRowsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
@@ -32,13 +35,16 @@ private:
 };
 
 // What the current values page shows of the open unit, and its refresh timer. The page
-// creates one, tells it the window width and starts the refresh when it opens; the timer
-// stops when the page (and with it this object) goes.
+// creates one, tells it the window width and its stack entry, and starts the refresh when
+// it opens; the timer stops when the page (and with it this object) goes. The refresh
+// runs only while the page is the top page: under the settings and time switch pages a
+// reload would replace the unit while the user edits it.
 class CurrentValuesPresenter : public StatePresenter {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
     Q_PROPERTY(bool wideWindow READ wideWindow NOTIFY windowWidthChanged)
+    Q_PROPERTY(QObject *navEntry READ navEntry WRITE setNavEntry NOTIFY refreshChanged)
 
     Q_PROPERTY(bool hasUnit READ hasUnit NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -80,6 +86,9 @@ public:
     double windowWidth() const { return m_windowWidth; }
     void setWindowWidth(double width);
     bool wideWindow() const { return unitpages::isWideWindow(m_windowWidth); }
+    QObject *navEntry() const;
+    // The page's stack entry; without one the page counts as the top page.
+    void setNavEntry(QObject *entry);
 
     bool hasUnit() const { return m_shown.hasUnit; }
     const QString &title() const { return m_shown.title; }
@@ -117,7 +126,8 @@ public:
     // The timer's interval: the period in minutes, shortened in tests by the delay scale.
     int refreshIntervalMs() const { return m_refreshTimer.interval(); }
 
-    // Starts the periodic refresh with the open unit's period (fixed from now on).
+    // Starts the periodic refresh with the open unit's period (fixed from now on); it
+    // pauses while another page lies over this one and goes on when it is on top again.
     Q_INVOKABLE void startRefresh();
     Q_INVOKABLE void stopRefresh();
     // Reloads the open unit now (the last-update row, the reload button, F5). Skipped while
@@ -142,9 +152,15 @@ protected:
 
 private:
     void tick();
+    // Runs the timer exactly while the refresh is wanted and the page is on top.
+    void followStack();
+    bool isTopPage() const;
 
     CurrentValueRowsModel *m_rows;
     QTimer m_refreshTimer;
+    bool m_refreshWanted = false;
+    QPointer<NavEntry> m_entry;
+    QMetaObject::Connection m_stackConnection;
     int m_refreshPeriodMinutes = 0;
     double m_windowWidth = 0;
 

@@ -13,8 +13,8 @@ ChangeProvider *PickerActions::provider() const {
     return m_provider ? m_provider : ChangeProvider::instance();
 }
 
-bool PickerActions::applyPicked(const QString &target, bool moved, int value) {
-    const std::optional<QString> text = settings_page::valueToApply(moved, value);
+bool PickerActions::applyPicked(const QString &target, bool moved, int value, bool startIsStored) {
+    const std::optional<QString> text = settings_page::valueToApply(moved, startIsStored, value);
     return text && applyText(target, *text);
 }
 

@@ -23,8 +23,9 @@ public:
     static QString switchPointValueTarget() { return QStringLiteral("switchPointValue"); }
 
     // A wheel's "Übernehmen": nothing is sent when the user left the wheel where it
-    // started (false); otherwise the picked value goes to the target (true).
-    Q_INVOKABLE bool applyPicked(const QString &target, bool moved, int value);
+    // started and that start is not the stored value (false); otherwise the picked value
+    // goes to the target (true).
+    Q_INVOKABLE bool applyPicked(const QString &target, bool moved, int value, bool startIsStored = false);
     // The text dialog's "Übernehmen" (the text was validated).
     Q_INVOKABLE bool applyText(const QString &target, const QString &text);
     // A switch point's start time picked on the time row.

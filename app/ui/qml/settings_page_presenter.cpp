@@ -14,10 +14,10 @@
 namespace {
 
 QByteArrayList rowRoles() {
-    return {"rowId",     "kind",        "label",      "tooltip",   "stem",
-            "valueText", "unitText",    "minimum",    "maximum",   "wheelStart",
-            "choices",   "choiceIndex", "inputLabel", "maxLength", "specialCharactersAllowed",
-            "action"};
+    return {"rowId",     "kind",         "label",      "tooltip",   "stem",
+            "valueText", "unitText",     "minimum",    "maximum",   "wheelStart",
+            "choices",   "choiceIndex",  "inputLabel", "maxLength", "specialCharactersAllowed",
+            "action",    "startIsStored"};
 }
 
 } // namespace
@@ -79,7 +79,7 @@ QList<QVariantMap> SettingsPagePresenter::buildRows() const {
     input.unit = state->currentVentilationUnit().get();
     input.userMode = state->currentUser() ? state->currentUser()->mode : 0;
     input.multiSelection = m_multiSelection;
-    input.modificationSetEmpty = provider()->units()->unitsForModification().isEmpty();
+    input.modificationSetEmpty = provider()->units()->modificationTargets().isEmpty();
     input.operationModeTooltip = provider()->units()->getOperationModeTooltipText();
     for (const settings_page::Row &row : settings_page::rows(input))
         result.append(settings_page::toVariant(row));

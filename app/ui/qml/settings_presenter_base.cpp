@@ -36,7 +36,7 @@ void SettingsPresenterBase::follow() {
 }
 
 bool SettingsPresenterBase::showsCommandProgress() const {
-    return m_provider && m_provider->isLoading() && !m_provider->units()->unitsForModification().isEmpty() &&
+    return m_provider && m_provider->isLoading() && !m_provider->units()->modificationTargets().isEmpty() &&
            m_provider->commands()->commandProgress()->rowCount() > 0;
 }
 

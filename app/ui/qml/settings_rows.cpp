@@ -84,7 +84,11 @@ public:
              .stem = QLatin1String(settingDefinition(setting).stem),
              .valueText = choiceLabelFor(plain(displayList), current),
              .choices = offered,
-             .choiceIndex = choiceIndexFor(offered, current)});
+             .choiceIndex = choiceIndexFor(offered, current),
+             .startIsStored = startIsStored(
+                 current, offered.isEmpty()
+                              ? std::nullopt
+                              : std::optional<int>(offered.at(choiceIndexFor(offered, current)).value))});
     }
 
     void number(bool when, Setting setting, QString label, QString tooltip, QString unitText, int minimum,
@@ -101,7 +105,8 @@ public:
              .unitText = unitText,
              .minimum = minimum,
              .maximum = maximum,
-             .wheelStart = wheelStartFor(current, minimum, maximum)});
+             .wheelStart = wheelStartFor(current, minimum, maximum),
+             .startIsStored = startIsStored(current, wheelStartFor(current, minimum, maximum))});
     }
 
     void link(bool when, const char *id, QString label, QString tooltip, QString linkText, RowAction action) {
@@ -301,8 +306,13 @@ QString numberRowText(const QString &currentText, const QString &unitText) {
     return currentText.isEmpty() ? QString() : currentText + QLatin1Char(' ') + unitText;
 }
 
-std::optional<QString> valueToApply(bool moved, int pickedValue) {
-    if (!moved)
+bool startIsStored(const QString &currentText, std::optional<int> startValue) {
+    const std::optional<double> stored = parseDecimalReal(currentText);
+    return stored && startValue && *stored == double(*startValue);
+}
+
+std::optional<QString> valueToApply(bool moved, bool startIsStored, int pickedValue) {
+    if (!moved && !startIsStored)
         return std::nullopt;
     return QString::number(pickedValue);
 }
@@ -383,6 +393,7 @@ QVariantMap toVariant(const Row &row) {
         {QStringLiteral("wheelStart"), row.wheelStart},
         {QStringLiteral("choices"), choicesToVariant(row.choices)},
         {QStringLiteral("choiceIndex"), row.choiceIndex},
+        {QStringLiteral("startIsStored"), row.startIsStored},
         {QStringLiteral("inputLabel"), row.inputLabel},
         {QStringLiteral("maxLength"), row.maxLength},
         {QStringLiteral("specialCharactersAllowed"), row.specialCharactersAllowed},

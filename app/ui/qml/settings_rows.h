@@ -55,6 +55,8 @@ struct Row {
     // Selection rows: what the picker offers, and the entry it starts at.
     QList<SelectionList> choices;
     int choiceIndex = 0;
+    // Selection and number rows: the wheel starts at the stored value itself.
+    bool startIsStored = false;
     // Text rows: the input label, the maximum length and whether special characters
     // may be typed.
     QString inputLabel;
@@ -89,10 +91,15 @@ QString choiceLabelFor(const QList<SelectionList> &displayList, const QString &c
 int wheelStartFor(const QString &currentText, int minimum, int maximum);
 // The text of a number row: value, blank, unit ("21.5 °C"); empty when there is no value.
 QString numberRowText(const QString &currentText, const QString &unitText);
-// What "Übernehmen" of a picker sends: nothing when the user left the wheel where it
-// started (it may start at a value that only approximates the stored one: 21 for
-// 21.5, the range's end for a value outside it), else the picked value as text.
-std::optional<QString> valueToApply(bool moved, int pickedValue);
+// The wheel starts at the stored value itself: the stored text is that whole number
+// ("1" or "1.0" for 1; not "21.5" for 21, nor a value the wheel does not offer).
+bool startIsStored(const QString &currentText, std::optional<int> startValue);
+// What "Übernehmen" of a picker sends: the picked value as text, except when the user
+// left the wheel where it started and that start only approximates the stored value
+// (21 for 21.5, the range's end for a value outside it, the first entry for a value not
+// offered): then nothing. A wheel left at the stored value sends it (the change then
+// skips every unit that has it already).
+std::optional<QString> valueToApply(bool moved, bool startIsStored, int pickedValue);
 
 // --- the pieces around the rows -------------------------------------------------------------------
 // The firmware of the unit does not let the app control it.

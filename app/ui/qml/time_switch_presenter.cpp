@@ -126,6 +126,21 @@ QString TimeSwitchPresenter::valueText() const {
         provider()->programs()->getSelectedSwitchPointValueCurrentVentilationUnit());
 }
 
+bool TimeSwitchPresenter::valueStartIsStored() const {
+    if (!provider())
+        return false;
+    const std::optional<SwitchPoint> point =
+        provider()->programs()->getSelectedSwitchPointCurrentVentilationUnit();
+    if (point && !point->active.value_or(false))
+        return true;
+    const QList<SelectionList> choices =
+        time_switch::valueChoices(ventilation(), time_switch::equipmentOf(selectedUnit(provider())));
+    const QString current = provider()->programs()->getSelectedSwitchPointValueCurrentVentilationUnit();
+    return !choices.isEmpty() &&
+           settings_page::startIsStored(current,
+                                        choices.at(settings_page::choiceIndexFor(choices, current)).value);
+}
+
 int TimeSwitchPresenter::hour() const {
     return provider() ? provider()->programs()->getSelectedSwitchPointTimeHourCurrentVentilationUnit() : 0;
 }

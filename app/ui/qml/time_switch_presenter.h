@@ -36,6 +36,9 @@ class TimeSwitchPresenter : public SettingsPresenterBase {
     Q_PROPERTY(QVariantList valueChoices READ valueChoices NOTIFY changed)
     Q_PROPERTY(int valueChoiceIndex READ valueChoiceIndex NOTIFY changed)
     Q_PROPERTY(QString valueText READ valueText NOTIFY changed)
+    // The value picker starts at what the page shows: always for an unused switch point
+    // (its pre-filled value is saved as shown), else when the stored value is offered.
+    Q_PROPERTY(bool valueStartIsStored READ valueStartIsStored NOTIFY changed)
     Q_PROPERTY(int hour READ hour NOTIFY changed)
     Q_PROPERTY(int minute READ minute NOTIFY changed)
     Q_PROPERTY(QString timeText READ timeText NOTIFY changed)
@@ -59,6 +62,7 @@ public:
     QVariantList valueChoices() const;
     int valueChoiceIndex() const;
     QString valueText() const;
+    bool valueStartIsStored() const;
     int hour() const;
     int minute() const;
     QString timeText() const;

@@ -28,10 +28,8 @@ std::optional<double> numberOf(const std::optional<Variable> &variable) {
 
 // The label of a stored value in a display list; empty for a value the list lacks.
 template <class Entry> QString labelOf(const QList<Entry> &entries, const std::optional<Variable> &variable) {
-    const std::optional<double> value = numberOf(variable);
-    if (!value || *value != std::floor(*value))
-        return QString();
-    return labelForValue(entries, int(*value)).value_or(QString());
+    const std::optional<qint64> value = variable ? variable->wholeNumber() : std::nullopt;
+    return value ? labelForValue(entries, int(*value)).value_or(QString()) : QString();
 }
 
 bool isDirectlyConnected(const VentilationUnit &unit) {

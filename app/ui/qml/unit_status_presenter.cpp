@@ -13,38 +13,9 @@
 
 #include <QPointer>
 
-namespace {
-
-UnitStatusPresenter::UnPairStep defaultUnPairStep() {
-    return [](ChangeProvider &provider, qint64 guid) { return provider.pairing()->unPairDevice(guid); };
-}
-
-UnitStatusPresenter::UnPairStep &unPairStep() {
-    static UnitStatusPresenter::UnPairStep step = defaultUnPairStep();
-    return step;
-}
-
-QCoro::Task<> removeUnit(ChangeProvider *provider, qint64 guid) {
-    StateCore &core = provider->core();
-    co_await core.internetRequestLoading([provider, guid]() -> QCoro::Task<> {
-        StateCore &core = provider->core();
-        core.setStatusIsLoading(UnitStatusPresenter::unPairingText());
-        co_await unPairStep()(*provider, guid);
-        core.navigator().pushAndRemoveAll(provider->units()->getCorrectStartPage());
-    });
-}
-
-} // namespace
-
 UnitStatusPresenter::UnitStatusPresenter(QObject *parent)
     : StatePresenter(parent) {
     follow();
-}
-
-UnitStatusPresenter::UnPairStep UnitStatusPresenter::setUnPairStep(UnPairStep step) {
-    UnPairStep previous = unPairStep();
-    unPairStep() = step ? std::move(step) : defaultUnPairStep();
-    return previous;
 }
 
 void UnitStatusPresenter::setGuid(qint64 guid) {
@@ -73,7 +44,7 @@ void UnitStatusPresenter::stateChanged() {
     m_canDelete = unit && unit->guid.value_or(0) != 0;
     m_banners.clear();
     if (unit) {
-        const bool selectionRunning = !units().unitsForModification().isEmpty();
+        const bool selectionRunning = !units().modificationTargets().isEmpty();
         for (const unitpages::StatusBanner &banner : unitpages::statusBanners(*unit, selectionRunning))
             m_banners.append(QVariantMap{{QStringLiteral("kind"), banner.kind},
                                          {QStringLiteral("text"), banner.text},
@@ -93,18 +64,20 @@ void UnitStatusPresenter::askToDelete() {
     const qint64 guid = *m_shownGuid;
     QPointer<ChangeProvider> provider = this->provider();
     QPointer<Navigator> navigator = &core().navigator();
-    core().dialogs().showCustomOkCancelDialog(
+    // The entry of this question: set once it is open, before any button can be pressed.
+    auto question = std::make_shared<QPointer<NavEntry>>();
+    const auto close = [navigator, question] {
+        if (navigator && *question)
+            navigator->remove(*question);
+    };
+    *question = core().dialogs().showCustomOkCancelDialog(
         deleteTitle(), deleteQuestion(),
-        [provider, navigator, guid]() -> QCoro::Task<> {
-            if (navigator)
-                navigator->pop();
+        [provider, close, guid]() -> QCoro::Task<> {
+            close();
             if (!provider)
                 co_return;
             provider->core().setCurrentVentilationUnit(provider->core().unitByGuid(guid));
-            co_await removeUnit(provider, guid);
+            co_await provider->pairing()->removeVentilationUnit(guid);
         },
-        [navigator] {
-            if (navigator)
-                navigator->pop();
-        });
+        close);
 }

@@ -46,15 +46,13 @@ public:
     // The contact link: the unit becomes the current unit (a multi-selection is cleared)
     // and the installer's contact page opens.
     Q_INVOKABLE void openContactInstaller();
-    // The delete button: asks, then removes the unit's pairing and opens the start page.
+    // The delete button: asks, then removes the unit's pairing and opens the start page
+    // (the pairing part's flow, the same as the settings page's). Its buttons close this
+    // question, whatever was opened over it meanwhile.
     Q_INVOKABLE void askToDelete();
 
-    // Removing a pairing is the pairing part's operation; tests put their own step here.
-    using UnPairStep = std::function<QCoro::Task<>(ChangeProvider &provider, qint64 guid)>;
-    static UnPairStep setUnPairStep(UnPairStep step);
     static QString deleteTitle() { return QStringLiteral("Gerät löschen"); }
     static QString deleteQuestion() { return QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?"); }
-    static QString unPairingText() { return QStringLiteral("Gerät wird entkoppelt..."); }
 
 signals:
     void changed();
