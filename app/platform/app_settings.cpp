@@ -57,6 +57,16 @@ QString parseBaseUrl(const QString &value, const QString &source) {
     return url;
 }
 
+int parseTimeout(const QString &value, const QString &source) {
+    bool ok = false;
+    const int ms = value.trimmed().toInt(&ok);
+    if (!ok || ms < 1)
+        throw CustomException(
+            QStringLiteral("Ungültige Zeitüberschreitung \"%1\" (%2): erwartet werden Millisekunden ab 1.")
+                .arg(value, source));
+    return ms;
+}
+
 QString parseDataDir(const QString &value, const QString &source) {
     if (value.trimmed().isEmpty())
         throw CustomException(QStringLiteral("Das Datenverzeichnis darf nicht leer sein (%1).").arg(source));
@@ -87,6 +97,10 @@ const std::vector<SettingSource> &settingSources() {
          [](AppSettings &s, const QString &v, const QString &src) { s.discoveryPort = parsePort(v, src); }},
         {"--data-dir", "VEL_DATA_DIR",
          [](AppSettings &s, const QString &v, const QString &src) { s.dataDir = parseDataDir(v, src); }},
+        {"--request-timeout", "VEL_REQUEST_TIMEOUT_MS",
+         [](AppSettings &s, const QString &v, const QString &src) {
+             s.requestTimeoutMs = parseTimeout(v, src);
+         }},
     };
     return sources;
 }

@@ -19,6 +19,7 @@
 // | lanHttpPort        | --lan-http-port       | VEL_LAN_HTTP_PORT       | 80                                  |
 // | discoveryPort      | --discovery-port      | VEL_DISCOVERY_PORT      | 2904                                |
 // | dataDir            | --data-dir            | VEL_DATA_DIR            | "" (the user's documents directory) |
+// | requestTimeoutMs   | --request-timeout     | VEL_REQUEST_TIMEOUT_MS  | 30000                               |
 // clang-format on
 //
 // Options are written "--name value" or "--name=value". The cloud base URL must be
@@ -32,6 +33,10 @@ struct AppSettings {
     quint16 lanHttpPort = 80;
     quint16 discoveryPort = 2904;
     QString dataDir;
+    // A cloud or LAN request that moves no byte for this long fails as a connection
+    // failure (milliseconds, at least 1).
+    int requestTimeoutMs = defaultRequestTimeoutMs;
+    static constexpr int defaultRequestTimeoutMs = 30000;
 
     static QString defaultBaseUrl() { return QStringLiteral("https://cloud.vel-ventaro.example"); }
     static QString defaultDocumentHost() { return QStringLiteral("www.vel-ventaro.example"); }

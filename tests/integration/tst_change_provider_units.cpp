@@ -11,6 +11,7 @@
 
 #include "model/snapshot_mapping.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTest>
@@ -240,6 +241,31 @@ private slots:
         waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
         QCOMPARE(f.unitNames(), QStringList{"Wohnung"});
         QCOMPARE(f.core().currentVentilationUnit()->guid, 31);
+    }
+
+    // A cloud that takes the request and never answers: after the request time-out the
+    // wrapper shows the connection failure and the loading display ends.
+    void stalledCloudEndsAsNoConnection() {
+        SimFixture f;
+        f.http->setRequestTimeout(std::chrono::milliseconds(300));
+        f.signIn(QStringLiteral("multi@test.example"));
+        velsim::Fault stall = fault(QStringLiteral("/Status/Devices/*"));
+        stall.drop = velsim::DropMode::Stall;
+        f.sim.addFault(stall);
+
+        QElapsedTimer waited;
+        waited.start();
+        Background reload(f.core().internetRequestLoading(
+            [&]() -> QCoro::Task<> { co_await f.units().reloadVentilationUnits(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.topDialog() != nullptr, 5000);
+        QVERIFY(waited.elapsed() >= 280);
+        QCOMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Keine Internetverbindung"));
+        QCOMPARE(f.dialogs.topDialog()->text(),
+                 QStringLiteral("Bitte überprüfen Sie Ihre Internetverbindung und versuchen Sie es erneut."));
+        QVERIFY(f.core().isLoading());
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(reload.done());
+        QVERIFY(!f.core().isLoading());
     }
 
     // A reload that fails, or where no product id answers "Ok", gives the user an empty
