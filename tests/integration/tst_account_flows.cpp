@@ -335,6 +335,32 @@ private slots:
         QVERIFY(f.core().isLoading());
     }
 
+    // One unit whose snapshot fails at sign-in: the user still gets in, with the other
+    // unit and a card for the failed one, after one dialog that names it.
+    void signInWithOneUnitFailing() {
+        AccountFixture f;
+        f.storeAccount(QStringLiteral("multi@test.example"), kPassword, f.freshToken("multi@test.example"));
+        f.remember(QStringLiteral("multi@test.example"));
+        velsim::Fault broken;
+        broken.server = QStringLiteral("cloud");
+        broken.pathPattern = QStringLiteral("/api/Snapshot/12");
+        broken.httpStatus = 500;
+        f.sim.addFault(broken);
+
+        Background run(f.account().waitingPageFlow());
+        QTRY_VERIFY(f.dialog());
+        QCOMPARE(f.dialog()->title(), QStringLiteral("Nicht alle Geräte geladen"));
+        QCOMPARE(f.dialog()->text(),
+                 QStringLiteral("Folgende Geräte konnten nicht geladen werden:\nGerät 12: "
+                                "Anfrage war nicht erfolgreich. Http Status Code: "
+                                "500\n/api/Snapshot/12"));
+        f.press(0);
+        QTRY_VERIFY(run.done());
+        QCOMPARE(f.routes(), QStringList{"/HomePage"});
+        QCOMPARE(f.unitNames(), (QStringList{"Bad", "?"}));
+        QVERIFY(!f.core().isLoading());
+    }
+
     // --- sign-out ----------------------------------------------------------------------------------
 
     void signOutForgetsTheTokenWhateverTheReply_data() {

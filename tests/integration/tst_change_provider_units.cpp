@@ -159,12 +159,6 @@ private slots:
                                        << "Bitte melden Sie sich erneut an und versuchen Sie es nochmals.";
         QTest::newRow("status list 500") << "/Status/Devices/14675" << 500 << QByteArray("oops")
                                          << "Http Status Code: 500\n/Status/Devices/14675";
-        QTest::newRow("snapshot 404")
-            << "/api/Snapshot/12" << 404 << QByteArray() << "Http Status Code: 404\n/api/Snapshot/12";
-        QTest::newRow("snapshot empty")
-            << "/api/Snapshot/*" << 200 << QByteArray()
-            << "Daten konnten nicht geladen werden. Bitte melden Sie sich erneut an und "
-               "versuchen Sie es nochmal.";
         QTest::newRow("guid list not texts")
             << "/Status/Devices/14675" << 200
             << QByteArray(R"({"resultText":"Ok","data":{"deviceGuidList":[11,{"x":1}]}})")
@@ -201,15 +195,81 @@ private slots:
         QVERIFY(f.core().units().isEmpty());
     }
 
-    void laterProductIdFailureKeepsEarlierUnits() {
+    // A unit whose snapshot fails costs the user neither the other units nor the sign-in:
+    // the rest load, the unit is listed with the reason it could not be loaded, and one
+    // dialog names it. A reload without the fault loads it again.
+    void failedSnapshotBecomesACard_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("500 in the first product id")
+            << "/api/Snapshot/12" << 500 << QStringList{"Bad", "?", "Küche"}
+            << "Anfrage war nicht erfolgreich. Http Status Code: 500\n/api/Snapshot/12";
+        QTest::newRow("empty snapshot")
+            << "/api/Snapshot/12" << 200 << QStringList{"Bad", "?", "Küche"}
+            << "Daten konnten nicht geladen werden. Bitte melden Sie sich erneut an und versuchen Sie es "
+               "nochmal.";
+        QTest::newRow("503 in a later product id")
+            << "/api/Snapshot/21" << 503 << QStringList{"Bad", "Anbau", "?"}
+            << "Anfrage war nicht erfolgreich. Http Status Code: 503\n/api/Snapshot/21";
+    }
+
+    void failedSnapshotBecomesACard() {
+        QFETCH(QString, pattern);
+        QFETCH(int, status);
+        QFETCH(QStringList, names);
+        QFETCH(QString, reason);
         SimFixture f;
         f.signIn(QStringLiteral("multi@test.example"));
-        velsim::Fault forced = fault(QStringLiteral("/api/Snapshot/21"));
-        forced.httpStatus = 503;
+        velsim::Fault forced = fault(pattern);
+        forced.httpStatus = status;
         f.sim.addFault(forced);
-        QCOMPARE(failureOf<HttpStatusException>(f.units().getAllVentilationUnitsPairedWithCurrentUser()),
-                 QStringLiteral("Http Status Code: 503\n/api/Snapshot/21"));
-        QCOMPARE(f.unitNames(), (QStringList{"Bad", "Anbau"}));
+        const qint64 guid = pattern.section(u'/', -1).toLongLong();
+
+        Background load(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        QCOMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Nicht alle Geräte geladen"));
+        QCOMPARE(f.dialogs.topDialog()->text(),
+                 QStringLiteral("Folgende Geräte konnten nicht geladen werden:\nGerät %1: %2")
+                     .arg(guid)
+                     .arg(reason));
+        QCOMPARE(f.unitNames(), names);
+        QCOMPARE(f.displayedNames(), names);
+        // The card of the unit says so; the other cards are ordinary.
+        const HomeListModel &home = *f.units().homeList();
+        QCOMPARE(home.rowCount(), 3);
+        const int failedRow = int(names.indexOf(QStringLiteral("?")));
+        const QByteArray role = "loadFailureText";
+        const int roleId = home.roleNames().key(role);
+        QCOMPARE(home.data(home.index(failedRow), roleId).toString(),
+                 QStringLiteral("Gerät %1 konnte nicht geladen werden.\n%2").arg(guid).arg(reason));
+        QCOMPARE(home.data(home.index(failedRow == 0 ? 1 : 0), roleId).toString(), QString());
+        QVERIFY(!home.data(home.index(failedRow), home.roleNames().key("isSelectable")).toBool());
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(load.done());
+        QVERIFY(!load.state->error);
+
+        f.sim.clearFaults();
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        QCOMPARE(f.unitNames(), (QStringList{"Bad", "Anbau", "Küche"}));
+        QVERIFY(!f.dialogs.topDialog());
+    }
+
+    // A user whose only unit cannot be loaded lands on the home page with its card, not
+    // on the unit's pages.
+    void singleFailedUnitOpensTheHomePage() {
+        SimFixture f;
+        f.signIn(QStringLiteral("one@test.example"));
+        velsim::Fault forced = fault(QStringLiteral("/api/Snapshot/31"));
+        forced.httpStatus = 500;
+        f.sim.addFault(forced);
+        Background load(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(load.done());
+        QVERIFY(!f.core().currentVentilationUnit());
+        QCOMPARE(f.units().getCorrectStartPage(), QStringLiteral("/HomePage"));
     }
 
     // A list that finishes loading after the user signed out and another signed in must
@@ -305,7 +365,7 @@ private slots:
 
     // The general wrapper shows one dialog per failure and always ends ready.
     void generalWrapperDialogs_data() {
-        QTest::addColumn<int>("mode"); // 0 closed port, 1 reset, 2 http 503, 3 not JSON, 4 unknown product
+        QTest::addColumn<int>("mode"); // 0 closed port, 1 reset, 2 http 503, 3 not JSON, 4 access refused
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         const QString offline =
@@ -318,7 +378,7 @@ private slots:
         QTest::newRow("not JSON") << 3 << "Unbekannter Fehler"
                                   << "Vorgang wurde aufgrund eines unbekannten Fehlers abgebrochen.";
         QTest::newRow("custom") << 4 << "Fehler"
-                                << "Unbekanntes Produkt. Möglicherweise ist ein App Update erforderlich.";
+                                << "Bitte melden Sie sich erneut an und versuchen Sie es nochmals.";
     }
 
     void generalWrapperDialogs() {
@@ -331,8 +391,7 @@ private slots:
         } else {
             f.signIn(QStringLiteral("multi@test.example"));
         }
-        velsim::Fault forced =
-            fault(mode == 4 ? QStringLiteral("/api/Snapshot/11") : QStringLiteral("/Status/Devices/14675"));
+        velsim::Fault forced = fault(QStringLiteral("/Status/Devices/14675"));
         if (mode == 1)
             forced.drop = velsim::DropMode::Reset;
         if (mode == 2)
@@ -343,7 +402,7 @@ private slots:
         }
         if (mode == 4) {
             forced.httpStatus = 200;
-            forced.body = R"({"guid":11,"productId":99999,"parameters":{}})";
+            forced.body = R"({"resultText":"UserAccessFailed"})";
         }
         if (mode != 0)
             f.sim.addFault(forced);
