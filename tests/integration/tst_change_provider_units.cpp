@@ -11,6 +11,7 @@
 
 #include "model/snapshot_mapping.h"
 
+#include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
@@ -37,6 +38,13 @@ velsim::Fault fault(const QString &pattern) {
 }
 
 } // namespace
+
+// Opens when the test says so: an operation waiting on it holds the loading status.
+class ReleaseGate : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
 
 class TestChangeProviderUnits : public QObject {
     Q_OBJECT
@@ -301,6 +309,41 @@ private slots:
         waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
         QCOMPARE(f.unitNames(), QStringList{"Wohnung"});
         QCOMPARE(f.core().currentVentilationUnit()->guid, 31);
+    }
+
+    // Operations that overlap: the loading display ends with the last one that holds it
+    // (a refresh's or another operation's end does not end it), and holds of a session
+    // that ended no longer keep it.
+    void loadingBelongsToItsHolders() {
+        StateFixture f;
+        f.signInWith({});
+        ReleaseGate first, second, third;
+        const auto holding = [&f](QString text, ReleaseGate *gate) {
+            return f.core().internetRequestLoading([&f, text, gate]() -> QCoro::Task<> {
+                f.core().setStatusIsLoading(text);
+                co_await qCoro(gate, &ReleaseGate::opened);
+            });
+        };
+        Background a(holding(QStringLiteral("A"), &first));
+        Background b(holding(QStringLiteral("B"), &second));
+        f.core().setStatusIsReady(); // as a refresh ends
+        QVERIFY(f.core().isLoading());
+        emit first.opened();
+        QTRY_VERIFY(a.done());
+        QVERIFY(f.core().isLoading());
+        QCOMPARE(f.core().loadingText(), QStringLiteral("B"));
+
+        // B belongs to the session that ends now; C to the next one.
+        f.signInWith({});
+        Background c(holding(QStringLiteral("C"), &third));
+        emit second.opened();
+        QTRY_VERIFY(b.done());
+        QVERIFY(f.core().isLoading());
+        QCOMPARE(f.core().loadingText(), QStringLiteral("C"));
+        emit third.opened();
+        QTRY_VERIFY(c.done());
+        QVERIFY(!f.core().isLoading());
+        QCOMPARE(f.core().loadingText(), QString());
     }
 
     // A cloud that takes the request and never answers: after the request time-out the
