@@ -45,6 +45,23 @@ void rememberEmail(const QString &email) {
         qCWarning(lcAccount) << "the last account could not be written to the settings file";
 }
 
+// An account whose sign-out could not clear its stored token; "" when none.
+QString signedOutEmail() {
+    return prefs().getString(KeyValueSettings::signedOutKey()).value_or(QString());
+}
+
+void markSignedOut(const QString &email) {
+    if (!prefs().setString(KeyValueSettings::signedOutKey(), email))
+        qCWarning(lcAccount) << "the sign-out could not be written to the settings file";
+}
+
+// A sign-in with credentials stored a fresh token for the account: its old sign-out no
+// longer matters.
+void forgetSignedOut(const QString &email) {
+    if (!email.isEmpty() && signedOutEmail() == email)
+        markSignedOut(QString());
+}
+
 // The first stored account of exactly that e-mail, or nullptr.
 const User *firstWithEmail(const QList<User> &users, const QString &email) {
     const auto it = std::find_if(users.begin(), users.end(), [&](const User &u) { return u.email == email; });
@@ -115,6 +132,7 @@ QCoro::Task<> AccountPart::loginUser(QString email, QString password, int saveUs
         co_await Store::saveNewUserToLocalDB(user);
         m_localUsers.append(user);
         rememberEmail(email);
+        forgetSignedOut(email);
         m_isNewUser = true;
         m_core.signIn(std::move(user));
         co_return;
@@ -131,6 +149,7 @@ QCoro::Task<> AccountPart::loginUser(QString email, QString password, int saveUs
     user.storedSecretUnreadable = false;
     co_await storeUserUpdate(user);
     rememberEmail(email);
+    forgetSignedOut(email);
     m_core.signIn(std::move(user));
 }
 
@@ -248,6 +267,15 @@ QCoro::Task<> AccountPart::handleLoginAndNavigation(QString email, QString passw
     if (email.isEmpty()) {
         const QString remembered = rememberedEmail();
         const User *user = remembered.isEmpty() ? nullptr : firstWithEmail(m_localUsers, remembered);
+        // An account that signed out while its row could not be rewritten still has its
+        // token on disk: it is not used, and the row is cleared now if the store allows.
+        if (user && hasToken(*user) && signedOutEmail() == remembered) {
+            qCDebug(lcAccount) << "the remembered account signed out: its stored token is not used";
+            co_await clearStoredToken(*user);
+            m_core.setStatusIsReady();
+            openAlone(routes::loginRegisterPage);
+            co_return;
+        }
         // A secret that could not be read counts as signed out: the user signs in again.
         if (!user || !hasToken(*user) || user->storedSecretUnreadable) {
             qCDebug(lcAccount) << "no remembered account with a token: entry page";
@@ -314,9 +342,30 @@ QCoro::Task<> AccountPart::logoutUser() {
     if (m_core.session() == session)
         m_core.signOut();
     user.token = QStringLiteral("");
-    co_await storeUserUpdate(user);
+    std::exception_ptr storeFailure;
+    try {
+        co_await storeUserUpdate(user);
+    } catch (const std::exception &) {
+        storeFailure = std::current_exception();
+    }
+    if (storeFailure) {
+        // The row keeps the token: the next start must not sign in with it.
+        markSignedOut(user.email);
+        std::rethrow_exception(storeFailure);
+    }
     if (requestFailure)
         std::rethrow_exception(requestFailure);
+}
+
+QCoro::Task<> AccountPart::clearStoredToken(User user) {
+    user.token = QStringLiteral("");
+    try {
+        co_await storeUserUpdate(user);
+    } catch (const std::exception &error) {
+        qCWarning(lcAccount) << "the stored token could not be cleared yet:" << error.what();
+        co_return; // the mark stays, so the token stays unused
+    }
+    markSignedOut(QString());
 }
 
 QCoro::Task<bool> AccountPart::registerUser(QString email, QString password, bool remember,

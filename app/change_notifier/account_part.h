@@ -131,6 +131,8 @@ private:
     QCoro::Task<> reloadLocalUsers();
     // Writes the user's row (every row of its e-mail) and mirrors it in localUsers.
     QCoro::Task<> storeUserUpdate(User user);
+    // Writes the row with an empty token; on success the sign-out mark is removed.
+    QCoro::Task<> clearStoredToken(User user);
     QCoro::Task<> loadUnitsAndOpenStartPage();
     void showLoginFailure(std::exception_ptr failure);
     // Closes the top entry when it is a dialog.

@@ -101,6 +101,8 @@ QVariant HomeListModel::data(const QModelIndex &index, int role) const {
         return unit.deviceError ? unit.deviceError->shortDescription.value_or(QString()) : QString();
     case HasDeviceErrorRole:
         return unit.deviceError.has_value();
+    case LoadFailureTextRole:
+        return UnitsPart::loadFailureText(unit);
     case FilterMessageDueRole:
         return unit.filterMessage && unit.filterMessage->numberValue() == 1.0;
     case OperationModeTextRole:
@@ -138,5 +140,6 @@ QHash<int, QByteArray> HomeListModel::roleNames() const {
         {RemainingTermFilterTextRole, "remainingTermFilterText"},
         {ImagePathRole, "imagePath"},
         {HasDeviceErrorRole, "hasDeviceError"},
+        {LoadFailureTextRole, "loadFailureText"},
     };
 }

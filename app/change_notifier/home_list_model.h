@@ -33,6 +33,7 @@ public:
         RemainingTermFilterTextRole,
         ImagePathRole,
         HasDeviceErrorRole,
+        LoadFailureTextRole,
     };
 
     HomeListModel(StateCore &core, UnitsPart &units, QObject *parent = nullptr);

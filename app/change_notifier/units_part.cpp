@@ -1,6 +1,7 @@
 #include "change_notifier/units_part.h"
 
 #include "change_notifier/chunked_parameter_reader.h"
+#include "change_notifier/failure_dialogs.h"
 #include "change_notifier/home_list_model.h"
 #include "change_notifier/programs_part.h"
 #include "controller/device_replies.h"
@@ -9,6 +10,7 @@
 #include "main/constants.h"
 #include "main/routes.h"
 #include "model/snapshot_mapping.h"
+#include "model/unit_types.h"
 #include "platform/app_settings.h"
 #include "platform/await_all.h"
 #include "platform/document_url.h"
@@ -119,6 +121,28 @@ QCoro::Task<UnitsPart::UnitPtr> UnitsPart::buildUnit(nlohmann::json snapshot, QS
     co_return unit;
 }
 
+QCoro::Task<UnitsPart::UnitPtr> UnitsPart::loadUnitOrFailure(qint64 guid) {
+    std::exception_ptr failure;
+    try {
+        co_return co_await getVentilationUnitDetail(guid);
+    } catch (const std::exception &) {
+        failure = std::current_exception();
+    }
+    auto unit = std::make_shared<UnknowVentilationUnit>();
+    unit->guid = guid;
+    unit->isOnline = false;
+    unit->loadFailure = describeFailure(failure, true).text;
+    qCInfo(lcState).noquote() << "unit" << guid << "could not be loaded:" << unit->loadFailure;
+    co_return unit;
+}
+
+QString UnitsPart::loadFailureText(const VentilationUnit &unit) {
+    if (unit.loadFailure.isEmpty())
+        return QString();
+    return QStringLiteral("Gerät %1 konnte nicht geladen werden.\n%2")
+        .arg(QString::number(unit.guid.value_or(0)), unit.loadFailure);
+}
+
 QCoro::Task<> UnitsPart::getAllVentilationUnitsPairedWithCurrentUser() {
     const QString token = m_core.accessToken();
     const quint64 session = m_core.session();
@@ -138,16 +162,30 @@ QCoro::Task<> UnitsPart::getAllVentilationUnitsPairedWithCurrentUser() {
         std::vector<QCoro::Task<UnitPtr>> loads;
         loads.reserve(status.deviceGuids.size());
         for (const qint64 guid : status.deviceGuids)
-            loads.push_back(getVentilationUnitDetail(guid));
+            loads.push_back(loadUnitOrFailure(guid));
         const std::vector<UnitPtr> loaded = co_await vel::awaitAll(std::move(loads));
         if (m_core.session() != session)
             co_return;
 
         m_core.appendUnits(UnitList(loaded.begin(), loaded.end()));
-        if (m_core.units().size() == 1)
+        // A unit that could not be loaded has no pages to open.
+        if (m_core.units().size() == 1 && m_core.units().first()->loadFailure.isEmpty())
             m_core.setCurrentVentilationUnit(m_core.units().first(), false);
         m_core.displayUserList();
     }
+
+    QStringList failed;
+    for (const UnitPtr &unit : m_core.units()) {
+        if (!unit->loadFailure.isEmpty())
+            failed << QStringLiteral("Gerät %1: %2")
+                          .arg(QString::number(unit->guid.value_or(0)), unit->loadFailure);
+    }
+    if (failed.isEmpty())
+        co_return;
+    m_core.notifyListeners(); // the cards are there before the dialog
+    co_await m_core.showOkDialog(QStringLiteral("Nicht alle Geräte geladen"),
+                                 QStringLiteral("Folgende Geräte konnten nicht geladen werden:\n") +
+                                     failed.join(u'\n'));
 }
 
 QCoro::Task<> UnitsPart::updateVentilationUnitData() {
@@ -348,7 +386,8 @@ QString UnitsPart::getLinkDataSheetWebsite() const {
 
 QString UnitsPart::getCorrectStartPage() {
     const UnitList &units = m_core.units();
-    if (units.size() == 1) {
+    // A single unit that could not be loaded is shown on the home page with its reload.
+    if (units.size() == 1 && units.first()->loadFailure.isEmpty()) {
         m_core.setCurrentVentilationUnit(units.first(), false);
         return QString::fromLatin1(routes::currentValuesPage);
     }

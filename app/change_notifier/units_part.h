@@ -44,8 +44,13 @@ public:
     // Reads one unit's snapshot and builds the typed unit with its time programs.
     QCoro::Task<UnitPtr> getVentilationUnitDetail(qint64 guid);
     // Rebuilds the signed-in user's unit list, product id by product id. A list that
-    // finishes after the user signed out (or another signed in) is dropped.
+    // finishes after the user signed out (or another signed in) is dropped. A unit whose
+    // snapshot cannot be loaded does not cost the user the others: it is listed as a unit
+    // that could not be loaded (with the reason), and one dialog names every such unit.
     QCoro::Task<> getAllVentilationUnitsPairedWithCurrentUser();
+    // The text of a unit that could not be loaded, as its home card shows it ("" for a
+    // loaded unit).
+    static QString loadFailureText(const VentilationUnit &unit);
     // Reloads the open unit; failures are shown without repeating an open dialog.
     QCoro::Task<> updateVentilationUnitData();
     // Builds the unit a decoded snapshot describes, loading its programs when supported.
@@ -116,6 +121,8 @@ private:
     // createVentilationUnit with the token the snapshot was read with: a unit that
     // finishes loading after a sign-out never asks with another user's token.
     QCoro::Task<UnitPtr> buildUnit(nlohmann::json snapshot, QString accessToken);
+    // getVentilationUnitDetail, or the unit that could not be loaded with its reason.
+    QCoro::Task<UnitPtr> loadUnitOrFailure(qint64 guid);
 
     StateCore &m_core;
     ProgramsPart &m_programs;

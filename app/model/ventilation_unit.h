@@ -22,6 +22,9 @@ struct VentilationUnit : Board {
     std::optional<QList<Weekday>> timeProgram = QList<Weekday>{};       // absent when loading failed
     std::optional<QList<Weekday>> damperTimeProgram = QList<Weekday>{}; // loaded only with an air damper
     QString timeProgramLoadError;
+    // Why the unit's snapshot could not be loaded (the text its failure dialog would
+    // show); empty for a unit that was read. Such a unit carries only its guid.
+    QString loadFailure;
 
     std::optional<Variable> nameLueftung;  // display name
     std::optional<Variable> unitName;      // model name

@@ -58,6 +58,16 @@ QString parseBaseUrl(const QString &value, const QString &source) {
     return url;
 }
 
+int parseTimeout(const QString &value, const QString &source) {
+    bool ok = false;
+    const int ms = value.trimmed().toInt(&ok);
+    if (!ok || ms < 1)
+        throw CustomException(
+            QStringLiteral("Ungültige Zeitüberschreitung \"%1\" (%2): erwartet werden Millisekunden ab 1.")
+                .arg(value, source));
+    return ms;
+}
+
 QString parseDataDir(const QString &value, const QString &source) {
     if (value.trimmed().isEmpty())
         throw CustomException(QStringLiteral("Das Datenverzeichnis darf nicht leer sein (%1).").arg(source));
@@ -100,6 +110,10 @@ const std::vector<SettingSource> &settingSources() {
          [](AppSettings &s, const QString &v, const QString &src) { s.dataDir = parseDataDir(v, src); }},
         {"--ca-file", "VEL_CA_FILE",
          [](AppSettings &s, const QString &v, const QString &src) { s.caFile = parseCaFile(v, src); }},
+        {"--request-timeout", "VEL_REQUEST_TIMEOUT_MS",
+         [](AppSettings &s, const QString &v, const QString &src) {
+             s.requestTimeoutMs = parseTimeout(v, src);
+         }},
     };
     return sources;
 }

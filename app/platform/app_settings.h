@@ -20,6 +20,7 @@
 // | discoveryPort      | --discovery-port      | VEL_DISCOVERY_PORT      | 2904                                |
 // | dataDir            | --data-dir            | VEL_DATA_DIR            | "" (the user's documents directory) |
 // | caFile             | --ca-file             | VEL_CA_FILE             | "" (the system's roots only)        |
+// | requestTimeoutMs   | --request-timeout     | VEL_REQUEST_TIMEOUT_MS  | 30000                               |
 // clang-format on
 //
 // Options are written "--name value" or "--name=value". The cloud base URL must be
@@ -36,6 +37,10 @@ struct AppSettings {
     quint16 discoveryPort = 2904;
     QString dataDir;
     QString caFile;
+    // A cloud or LAN request that moves no byte for this long fails as a connection
+    // failure (milliseconds, at least 1).
+    int requestTimeoutMs = defaultRequestTimeoutMs;
+    static constexpr int defaultRequestTimeoutMs = 30000;
 
     static QString defaultBaseUrl() { return QStringLiteral("https://cloud.vel-ventaro.example"); }
     static QString defaultDocumentHost() { return QStringLiteral("www.vel-ventaro.example"); }

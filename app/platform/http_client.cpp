@@ -69,6 +69,12 @@ SocketException abortedConnection(const QUrl &url) {
     return SocketException(QStringLiteral("Software caused connection abort"), url.host(), portOf(url));
 }
 
+SocketException requestTimedOut(const QUrl &url, std::chrono::milliseconds timeout) {
+    qCDebug(lcHttp).noquote() << "no answer within" << timeout.count()
+                              << "ms:" << url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    return SocketException(QStringLiteral("Connection timed out"), url.host(), portOf(url));
+}
+
 int statusOf(const QNetworkReply &reply) {
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
@@ -242,6 +248,12 @@ QNetworkAccessManager *NetworkHttpClient::nextManager() {
 
 NetworkHttpClient::~NetworkHttpClient() = default;
 
+bool NetworkHttpClient::timedOut(const QNetworkReply &reply, HttpRequestOptions options) const {
+    // Nothing else aborts a reply the client still holds: a cancelled one is the time-out's.
+    return reply.error() == QNetworkReply::OperationCanceledError && options.inactivityTimeout.count() == 0 &&
+           m_requestTimeout.count() > 0;
+}
+
 QNetworkReply *NetworkHttpClient::start(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
                                         const std::optional<QByteArray> &body, HttpRequestOptions options) {
     QNetworkRequest request(url);
@@ -250,8 +262,10 @@ QNetworkReply *NetworkHttpClient::start(const QByteArray &method, const QUrl &ur
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    if (options.inactivityTimeout.count() > 0)
-        request.setTransferTimeout(int(options.inactivityTimeout.count()));
+    const std::chrono::milliseconds timeout =
+        options.inactivityTimeout.count() > 0 ? options.inactivityTimeout : m_requestTimeout;
+    if (timeout.count() > 0)
+        request.setTransferTimeout(int(timeout.count()));
 
     qCDebug(lcHttp).noquote() << method << url.toDisplayString(QUrl::RemoveUserInfo)
                               << (body ? QStringLiteral("(%1 bytes)").arg(body->size())
@@ -292,6 +306,8 @@ QCoro::Task<HttpReply> NetworkHttpClient::doSend(QByteArray method, QUrl url, Ht
     co_await ReplyEvent(reply.data(), ReplyEvent::Wake::OnFinished);
     if (!reply)
         throw abortedConnection(url);
+    if (timedOut(*reply, options))
+        throw requestTimedOut(url, m_requestTimeout);
     if (!isAnswer(*reply))
         throwTransportFailure(*reply, url);
 
@@ -320,6 +336,8 @@ QCoro::Task<std::unique_ptr<HttpStream>> NetworkHttpClient::doOpenStream(QUrl ur
         co_await ReplyEvent(reply.data(), ReplyEvent::Wake::OnAnyActivity);
     if (!reply)
         throw abortedConnection(url);
+    if (reply->isFinished() && timedOut(*reply, options))
+        throw requestTimedOut(url, m_requestTimeout);
     if (reply->isFinished() && !isAnswer(*reply))
         throwTransportFailure(*reply, url);
 

@@ -18,11 +18,11 @@ class QNetworkReply;
 
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)
 
-// Per-request options. The cloud calls use none of them: they end only when the HTTP
-// stack ends them.
+// Per-request options. The cloud calls use none of them: they end after the client's
+// request time-out.
 struct HttpRequestOptions {
-    // Abort when no byte moves for this long (0 = never). The failure then reads
-    // "Software caused connection abort", as for any aborted connection.
+    // Abort when no byte moves for this long (0 = the client's request time-out). The
+    // failure then reads "Software caused connection abort", as for any aborted connection.
     std::chrono::milliseconds inactivityTimeout{0};
 };
 
@@ -108,6 +108,13 @@ public:
 
     QNetworkAccessManager *manager() const { return m_manager; }
 
+    // A request without a time-out of its own fails when no byte moves for this long: a
+    // SocketException "Connection timed out", the connection failure that means no
+    // internet connection. 0 turns it off.
+    static constexpr std::chrono::milliseconds defaultRequestTimeout{30000};
+    void setRequestTimeout(std::chrono::milliseconds timeout) { m_requestTimeout = timeout; }
+    std::chrono::milliseconds requestTimeout() const { return m_requestTimeout; }
+
 protected:
     QCoro::Task<HttpReply> doSend(QByteArray method, QUrl url, HttpHeaders headers,
                                   std::optional<QByteArray> body, HttpRequestOptions options) override;
@@ -119,8 +126,11 @@ private:
                          const std::optional<QByteArray> &body, HttpRequestOptions options);
 
     QNetworkAccessManager *nextManager();
+    // Whether the reply ended by the client's own request time-out.
+    bool timedOut(const QNetworkReply &reply, HttpRequestOptions options) const;
 
     std::vector<std::unique_ptr<QNetworkAccessManager>> m_ownManagers;
     std::size_t m_nextManager = 0;
     QPointer<QNetworkAccessManager> m_manager;
+    std::chrono::milliseconds m_requestTimeout = defaultRequestTimeout;
 };

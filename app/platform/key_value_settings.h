@@ -8,11 +8,13 @@
 class QSettings;
 
 // The app's key-value settings (`prefs`): small texts kept between runs, in an INI file
-// of the app's data location. The only key in use is "email", the last account that
-// signed in with credentials.
+// of the app's data location. Keys: "email", the last account that signed in with
+// credentials, and "signedOut", an account that signed out while its stored row could
+// not be rewritten (its stored token must not sign it in again).
 class KeyValueSettings {
 public:
     static QString emailKey() { return QStringLiteral("email"); }
+    static QString signedOutKey() { return QStringLiteral("signedOut"); }
     // "settings.ini" in the app's data location (empty when the platform has none).
     static QString defaultFilePath();
 

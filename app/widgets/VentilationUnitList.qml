@@ -123,6 +123,7 @@ ListView {
         required property string ventilationLevelText
         required property string remainingTermFilterText
         required property string imagePath
+        required property string loadFailureText
 
         width: list.width
         height: loader.item ? loader.item.implicitHeight : 0
@@ -132,7 +133,7 @@ ListView {
             x: list.rowX
             width: list.rowWidth
             height: item ? item.implicitHeight : 0
-            sourceComponent: row.updateNecessary ? updateRow : card
+            sourceComponent: row.loadFailureText !== "" ? failedRow : row.updateNecessary ? updateRow : card
         }
         Component {
             id: card
@@ -158,6 +159,43 @@ ListView {
                     ChangeProvider.units.onPressLongVentilationUnitsIndexForModification(guid, productId, featureWord)
                 onOpened: list.home.openUnit(row.guid)
                 onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(row.index, ListView.Contain)
+            }
+        }
+        Component {
+            id: failedRow
+            // A unit whose data could not be loaded: the reason, and a reload of the list.
+            Rectangle {
+                objectName: "failedRow_" + row.guid
+                implicitHeight: failedColumn.implicitHeight + 28
+                radius: VelTheme.cardRadius
+                border.color: VelTheme.red
+                border.width: 0.8
+                color: VelTheme.lightGrey
+                ColumnLayout {
+                    id: failedColumn
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.leftMargin: 24
+                    anchors.rightMargin: 20
+                    spacing: 8
+                    Label {
+                        objectName: "loadFailureText"
+                        Layout.fillWidth: true
+                        text: row.loadFailureText
+                        textFormat: Text.PlainText
+                        color: VelTheme.red
+                        font.pixelSize: VelTheme.bodySize
+                        wrapMode: Text.Wrap
+                    }
+                    Button {
+                        objectName: "reloadFailedUnit"
+                        text: "Neu laden"
+                        flat: true
+                        Material.foreground: VelTheme.darkBlue
+                        onClicked: ChangeProvider.units.startReloadVentilationUnits()
+                    }
+                }
             }
         }
         Component {

@@ -61,7 +61,8 @@ struct RecordedRequest {
     bool hasHeader(const QByteArray &name) const;
 };
 
-enum class DropMode { None, Close, Reset };
+// Stall: the request is read and never answered; the connection stays open.
+enum class DropMode { None, Close, Reset, Stall };
 
 // A fault injected for requests whose path matches a pattern ('*' matches any text,
 // '/' included). The first matching fault applies; `times` counts down when set.

@@ -124,6 +124,8 @@ void SimulatorPrivate::serve(const QString &server, const QString &host, const H
     auto finish = [exchange, fault, answer = std::move(answer)]() {
         if (!exchange->isOpen())
             return;
+        if (fault && fault->drop == DropMode::Stall)
+            return; // never answered; the exchange stays open with its connection
         if (fault && fault->drop != DropMode::None) {
             exchange->drop(fault->drop == DropMode::Reset);
             return;

@@ -14,6 +14,8 @@
 
 #include <QDirIterator>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace statetest;
 
@@ -335,6 +337,32 @@ private slots:
         QVERIFY(f.core().isLoading());
     }
 
+    // One unit whose snapshot fails at sign-in: the user still gets in, with the other
+    // unit and a card for the failed one, after one dialog that names it.
+    void signInWithOneUnitFailing() {
+        AccountFixture f;
+        f.storeAccount(QStringLiteral("multi@test.example"), kPassword, f.freshToken("multi@test.example"));
+        f.remember(QStringLiteral("multi@test.example"));
+        velsim::Fault broken;
+        broken.server = QStringLiteral("cloud");
+        broken.pathPattern = QStringLiteral("/api/Snapshot/12");
+        broken.httpStatus = 500;
+        f.sim.addFault(broken);
+
+        Background run(f.account().waitingPageFlow());
+        QTRY_VERIFY(f.dialog());
+        QCOMPARE(f.dialog()->title(), QStringLiteral("Nicht alle Geräte geladen"));
+        QCOMPARE(f.dialog()->text(),
+                 QStringLiteral("Folgende Geräte konnten nicht geladen werden:\nGerät 12: "
+                                "Anfrage war nicht erfolgreich. Http Status Code: "
+                                "500\n/api/Snapshot/12"));
+        f.press(0);
+        QTRY_VERIFY(run.done());
+        QCOMPARE(f.routes(), QStringList{"/HomePage"});
+        QCOMPARE(f.unitNames(), (QStringList{"Bad", "?"}));
+        QVERIFY(!f.core().isLoading());
+    }
+
     // --- sign-out ----------------------------------------------------------------------------------
 
     void signOutForgetsTheTokenWhateverTheReply_data() {
@@ -383,6 +411,59 @@ private slots:
         waitForTask(f.account().waitingPageFlow());
         QCOMPARE(f.routes(), QStringList{"/LoginRegisterPage"});
         QVERIFY(f.sim.requests().isEmpty());
+    }
+
+    // A sign-out while another program holds the store locked: the row keeps the token,
+    // the failure is shown, and the next start still does not sign in with that token (it
+    // clears the row instead). A later sign-in with credentials signs in silently again.
+    void signOutThatCannotRewriteTheRow() {
+        AccountFixture f;
+        f.signInWithCredentials(QStringLiteral("one@test.example"));
+        QCOMPARE(f.routes(), QStringList{"/CurrentValuesPage"});
+        f.navigator.push(QStringLiteral("/VelWaitingLogoutPage"));
+        const QString lockName = QStringLiteral("other-program");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+            other.setDatabaseName(f.dbPath());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+            Background run(f.account().logoutPageFlow());
+            QTRY_VERIFY(f.dialog());
+            QCOMPARE(f.dialog()->title(), QStringLiteral("Fehler"));
+            QVERIFY2(f.dialog()->text().startsWith(QStringLiteral(
+                         "Die lokale Datenbank wird gerade von einem anderen Programm verwendet.")),
+                     qPrintable(f.dialog()->text()));
+            f.press(0);
+            QTRY_VERIFY(run.done());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(lockName);
+        QCOMPARE(f.routes(), QStringList{"/LoginRegisterPage"});
+        QVERIFY(!f.account().signedIn());
+
+        // The next start: the row still holds a token, which is not used.
+        f.useStore();
+        QVERIFY(!f.stored()[0].token.value_or(QString()).isEmpty());
+        f.sim.clearRequests();
+        f.navigator.pushAndRemoveAll(QStringLiteral("/VelWaitingPage"));
+        waitForTask(f.account().waitingPageFlow());
+        QCOMPARE(f.routes(), QStringList{"/LoginRegisterPage"});
+        QVERIFY(!f.account().signedIn());
+        QVERIFY(f.sim.requests().isEmpty());
+        QCOMPARE(f.stored()[0].token, std::optional<QString>(""));
+        QCOMPARE(f.remembered(), QStringLiteral("one@test.example"));
+
+        // Signed in with credentials, the account signs in alone at the start after.
+        f.navigator.push(QStringLiteral("/LoginPage"));
+        f.signInWithCredentials(QStringLiteral("one@test.example"));
+        QCOMPARE(f.routes(), QStringList{"/CurrentValuesPage"});
+        f.useStore();
+        f.navigator.pushAndRemoveAll(QStringLiteral("/VelWaitingPage"));
+        waitForTask(f.account().waitingPageFlow());
+        QCOMPARE(f.routes(), QStringList{"/CurrentValuesPage"});
+        QVERIFY(f.account().signedIn());
     }
 
     void rememberedAccountFillsTheFormOnlyWhenAllowed() {

@@ -11,6 +11,8 @@
 
 #include "model/snapshot_mapping.h"
 
+#include <QCoroSignal>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTest>
@@ -36,6 +38,13 @@ velsim::Fault fault(const QString &pattern) {
 }
 
 } // namespace
+
+// Opens when the test says so: an operation waiting on it holds the loading status.
+class ReleaseGate : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
 
 class TestChangeProviderUnits : public QObject {
     Q_OBJECT
@@ -158,12 +167,6 @@ private slots:
                                        << "Bitte melden Sie sich erneut an und versuchen Sie es nochmals.";
         QTest::newRow("status list 500") << "/Status/Devices/14675" << 500 << QByteArray("oops")
                                          << "Http Status Code: 500\n/Status/Devices/14675";
-        QTest::newRow("snapshot 404")
-            << "/api/Snapshot/12" << 404 << QByteArray() << "Http Status Code: 404\n/api/Snapshot/12";
-        QTest::newRow("snapshot empty")
-            << "/api/Snapshot/*" << 200 << QByteArray()
-            << "Daten konnten nicht geladen werden. Bitte melden Sie sich erneut an und "
-               "versuchen Sie es nochmal.";
         QTest::newRow("guid list not texts")
             << "/Status/Devices/14675" << 200
             << QByteArray(R"({"resultText":"Ok","data":{"deviceGuidList":[11,{"x":1}]}})")
@@ -200,15 +203,81 @@ private slots:
         QVERIFY(f.core().units().isEmpty());
     }
 
-    void laterProductIdFailureKeepsEarlierUnits() {
+    // A unit whose snapshot fails costs the user neither the other units nor the sign-in:
+    // the rest load, the unit is listed with the reason it could not be loaded, and one
+    // dialog names it. A reload without the fault loads it again.
+    void failedSnapshotBecomesACard_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("500 in the first product id")
+            << "/api/Snapshot/12" << 500 << QStringList{"Bad", "?", "Küche"}
+            << "Anfrage war nicht erfolgreich. Http Status Code: 500\n/api/Snapshot/12";
+        QTest::newRow("empty snapshot")
+            << "/api/Snapshot/12" << 200 << QStringList{"Bad", "?", "Küche"}
+            << "Daten konnten nicht geladen werden. Bitte melden Sie sich erneut an und versuchen Sie es "
+               "nochmal.";
+        QTest::newRow("503 in a later product id")
+            << "/api/Snapshot/21" << 503 << QStringList{"Bad", "Anbau", "?"}
+            << "Anfrage war nicht erfolgreich. Http Status Code: 503\n/api/Snapshot/21";
+    }
+
+    void failedSnapshotBecomesACard() {
+        QFETCH(QString, pattern);
+        QFETCH(int, status);
+        QFETCH(QStringList, names);
+        QFETCH(QString, reason);
         SimFixture f;
         f.signIn(QStringLiteral("multi@test.example"));
-        velsim::Fault forced = fault(QStringLiteral("/api/Snapshot/21"));
-        forced.httpStatus = 503;
+        velsim::Fault forced = fault(pattern);
+        forced.httpStatus = status;
         f.sim.addFault(forced);
-        QCOMPARE(failureOf<HttpStatusException>(f.units().getAllVentilationUnitsPairedWithCurrentUser()),
-                 QStringLiteral("Http Status Code: 503\n/api/Snapshot/21"));
-        QCOMPARE(f.unitNames(), (QStringList{"Bad", "Anbau"}));
+        const qint64 guid = pattern.section(u'/', -1).toLongLong();
+
+        Background load(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        QCOMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Nicht alle Geräte geladen"));
+        QCOMPARE(f.dialogs.topDialog()->text(),
+                 QStringLiteral("Folgende Geräte konnten nicht geladen werden:\nGerät %1: %2")
+                     .arg(guid)
+                     .arg(reason));
+        QCOMPARE(f.unitNames(), names);
+        QCOMPARE(f.displayedNames(), names);
+        // The card of the unit says so; the other cards are ordinary.
+        const HomeListModel &home = *f.units().homeList();
+        QCOMPARE(home.rowCount(), 3);
+        const int failedRow = int(names.indexOf(QStringLiteral("?")));
+        const QByteArray role = "loadFailureText";
+        const int roleId = home.roleNames().key(role);
+        QCOMPARE(home.data(home.index(failedRow), roleId).toString(),
+                 QStringLiteral("Gerät %1 konnte nicht geladen werden.\n%2").arg(guid).arg(reason));
+        QCOMPARE(home.data(home.index(failedRow == 0 ? 1 : 0), roleId).toString(), QString());
+        QVERIFY(!home.data(home.index(failedRow), home.roleNames().key("isSelectable")).toBool());
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(load.done());
+        QVERIFY(!load.state->error);
+
+        f.sim.clearFaults();
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        QCOMPARE(f.unitNames(), (QStringList{"Bad", "Anbau", "Küche"}));
+        QVERIFY(!f.dialogs.topDialog());
+    }
+
+    // A user whose only unit cannot be loaded lands on the home page with its card, not
+    // on the unit's pages.
+    void singleFailedUnitOpensTheHomePage() {
+        SimFixture f;
+        f.signIn(QStringLiteral("one@test.example"));
+        velsim::Fault forced = fault(QStringLiteral("/api/Snapshot/31"));
+        forced.httpStatus = 500;
+        f.sim.addFault(forced);
+        Background load(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(load.done());
+        QVERIFY(!f.core().currentVentilationUnit());
+        QCOMPARE(f.units().getCorrectStartPage(), QStringLiteral("/HomePage"));
     }
 
     // A list that finishes loading after the user signed out and another signed in must
@@ -240,6 +309,66 @@ private slots:
         waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
         QCOMPARE(f.unitNames(), QStringList{"Wohnung"});
         QCOMPARE(f.core().currentVentilationUnit()->guid, 31);
+    }
+
+    // Operations that overlap: the loading display ends with the last one that holds it
+    // (a refresh's or another operation's end does not end it), and holds of a session
+    // that ended no longer keep it.
+    void loadingBelongsToItsHolders() {
+        StateFixture f;
+        f.signInWith({});
+        ReleaseGate first, second, third;
+        const auto holding = [&f](QString text, ReleaseGate *gate) {
+            return f.core().internetRequestLoading([&f, text, gate]() -> QCoro::Task<> {
+                f.core().setStatusIsLoading(text);
+                co_await qCoro(gate, &ReleaseGate::opened);
+            });
+        };
+        Background a(holding(QStringLiteral("A"), &first));
+        Background b(holding(QStringLiteral("B"), &second));
+        f.core().setStatusIsReady(); // as a refresh ends
+        QVERIFY(f.core().isLoading());
+        emit first.opened();
+        QTRY_VERIFY(a.done());
+        QVERIFY(f.core().isLoading());
+        QCOMPARE(f.core().loadingText(), QStringLiteral("B"));
+
+        // B belongs to the session that ends now; C to the next one.
+        f.signInWith({});
+        Background c(holding(QStringLiteral("C"), &third));
+        emit second.opened();
+        QTRY_VERIFY(b.done());
+        QVERIFY(f.core().isLoading());
+        QCOMPARE(f.core().loadingText(), QStringLiteral("C"));
+        emit third.opened();
+        QTRY_VERIFY(c.done());
+        QVERIFY(!f.core().isLoading());
+        QCOMPARE(f.core().loadingText(), QString());
+    }
+
+    // A cloud that takes the request and never answers: after the request time-out the
+    // wrapper shows the connection failure and the loading display ends.
+    void stalledCloudEndsAsNoConnection() {
+        SimFixture f;
+        f.http->setRequestTimeout(std::chrono::milliseconds(300));
+        f.signIn(QStringLiteral("multi@test.example"));
+        velsim::Fault stall = fault(QStringLiteral("/Status/Devices/*"));
+        stall.drop = velsim::DropMode::Stall;
+        f.sim.addFault(stall);
+
+        QElapsedTimer waited;
+        waited.start();
+        Background reload(f.core().internetRequestLoading(
+            [&]() -> QCoro::Task<> { co_await f.units().reloadVentilationUnits(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(f.dialogs.topDialog() != nullptr, 5000);
+        QVERIFY(waited.elapsed() >= 280);
+        QCOMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Keine Internetverbindung"));
+        QCOMPARE(f.dialogs.topDialog()->text(),
+                 QStringLiteral("Bitte überprüfen Sie Ihre Internetverbindung und versuchen Sie es erneut."));
+        QVERIFY(f.core().isLoading());
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(reload.done());
+        QVERIFY(!f.core().isLoading());
     }
 
     // A reload that fails, or where no product id answers "Ok", gives the user an empty
@@ -279,7 +408,7 @@ private slots:
 
     // The general wrapper shows one dialog per failure and always ends ready.
     void generalWrapperDialogs_data() {
-        QTest::addColumn<int>("mode"); // 0 closed port, 1 reset, 2 http 503, 3 not JSON, 4 unknown product
+        QTest::addColumn<int>("mode"); // 0 closed port, 1 reset, 2 http 503, 3 not JSON, 4 access refused
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         const QString offline =
@@ -292,7 +421,7 @@ private slots:
         QTest::newRow("not JSON") << 3 << "Unbekannter Fehler"
                                   << "Vorgang wurde aufgrund eines unbekannten Fehlers abgebrochen.";
         QTest::newRow("custom") << 4 << "Fehler"
-                                << "Unbekanntes Produkt. Möglicherweise ist ein App Update erforderlich.";
+                                << "Bitte melden Sie sich erneut an und versuchen Sie es nochmals.";
     }
 
     void generalWrapperDialogs() {
@@ -305,8 +434,7 @@ private slots:
         } else {
             f.signIn(QStringLiteral("multi@test.example"));
         }
-        velsim::Fault forced =
-            fault(mode == 4 ? QStringLiteral("/api/Snapshot/11") : QStringLiteral("/Status/Devices/14675"));
+        velsim::Fault forced = fault(QStringLiteral("/Status/Devices/14675"));
         if (mode == 1)
             forced.drop = velsim::DropMode::Reset;
         if (mode == 2)
@@ -317,7 +445,7 @@ private slots:
         }
         if (mode == 4) {
             forced.httpStatus = 200;
-            forced.body = R"({"guid":11,"productId":99999,"parameters":{}})";
+            forced.body = R"({"resultText":"UserAccessFailed"})";
         }
         if (mode != 0)
             f.sim.addFault(forced);

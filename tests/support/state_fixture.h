@@ -46,6 +46,7 @@ struct StateFixture {
     Navigator &navigator = *new Navigator;
     VelShowDialog &dialogs = *new VelShowDialog(navigator);
     ChangeProvider *provider = nullptr;
+    std::shared_ptr<NetworkHttpClient> http; // the state object's client
 
     static AppSettings settingsFor(const QString &baseUrl) {
         AppSettings settings;
@@ -65,7 +66,9 @@ struct StateFixture {
     explicit StateFixture(const AppSettings &settings) {
         navigator.push(QStringLiteral("/HomePage"));
         ChangeProviderServices services;
-        services.http = std::make_shared<NetworkHttpClient>();
+        http = std::make_shared<NetworkHttpClient>();
+        http->setRequestTimeout(std::chrono::milliseconds(settings.requestTimeoutMs));
+        services.http = http;
         services.settings = settings;
         services.navigator = &navigator;
         services.dialogs = &dialogs;

@@ -191,6 +191,44 @@ private slots:
         QCOMPARE(w.state().core().units().size(), 8);
     }
 
+    // A unit whose snapshot fails at a reload: one dialog names it, its card says why,
+    // and its reload brings it back once the cloud answers again.
+    void failedUnitCard() {
+        openHome();
+        AppWindow &w = window();
+        velsim::Fault broken;
+        broken.server = QStringLiteral("cloud");
+        broken.pathPattern = QStringLiteral("/api/Snapshot/10101");
+        broken.httpStatus = 500;
+        m_sim.addFault(broken);
+
+        click(w, findVisible(w, QStringLiteral("reloadButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(w, QStringLiteral("Nicht alle Geräte geladen")), 10000);
+        w.saveScreen(QStringLiteral("home_failed_unit_dialog"));
+        waitFor(w.dialogs().pressButton(0));
+        QTRY_VERIFY(!w.state().isLoading());
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = findVisible(w, QStringLiteral("failedRow_10101"))));
+        QList<QQuickItem *> texts;
+        collectNamed(row, QStringLiteral("loadFailureText"), texts);
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(
+            texts.first()->property("text").toString(),
+            QStringLiteral("Gerät 10101 konnte nicht geladen werden.\nAnfrage war nicht erfolgreich. Http "
+                           "Status Code: 500\n/api/Snapshot/10101"));
+        QCOMPARE(listedNames(w).size(), 8);
+        w.saveScreen(QStringLiteral("home_failed_unit_card"));
+
+        m_sim.clearFaults();
+        QList<QQuickItem *> reloads;
+        collectNamed(row, QStringLiteral("reloadFailedUnit"), reloads);
+        QCOMPARE(reloads.size(), 1);
+        click(w, reloads.first());
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(w, QStringLiteral("card_10101")), 10000);
+        QVERIFY(!findVisible(w, QStringLiteral("failedRow_10101")));
+        QVERIFY(!w.dialogs().topDialog());
+    }
+
     // Without a mouse: Tab reaches the cards, Space selects, Enter opens.
     void keyboard() {
         openHome();

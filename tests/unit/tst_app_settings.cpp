@@ -17,6 +17,7 @@ private slots:
         QCOMPARE(s.lanHttpPort, quint16(80));
         QCOMPARE(s.discoveryPort, quint16(2904));
         QCOMPARE(s.dataDir, QString());
+        QCOMPARE(s.requestTimeoutMs, 30000);
     }
 
     void baseUrlRule_data() {
@@ -68,6 +69,7 @@ private slots:
         env.insert(QStringLiteral("VEL_LAN_HTTP_PORT"), QStringLiteral("8080"));
         env.insert(QStringLiteral("VEL_DISCOVERY_PORT"), QStringLiteral("12904"));
         env.insert(QStringLiteral("VEL_DATA_DIR"), QStringLiteral("/tmp/vel-data"));
+        env.insert(QStringLiteral("VEL_REQUEST_TIMEOUT_MS"), QStringLiteral("4500"));
 
         const AppSettings fromEnv = AppSettings::load({}, env);
         QCOMPARE(fromEnv.baseUrl, QStringLiteral("http://127.0.0.1:7000"));
@@ -76,6 +78,7 @@ private slots:
         QCOMPARE(fromEnv.lanHttpPort, quint16(8080));
         QCOMPARE(fromEnv.discoveryPort, quint16(12904));
         QCOMPARE(fromEnv.dataDir, QStringLiteral("/tmp/vel-data"));
+        QCOMPARE(fromEnv.requestTimeoutMs, 4500);
 
         // Options win over the environment; both spellings work; unknown arguments stay
         // for others (Qt's own -platform, the host's arguments).
@@ -84,13 +87,14 @@ private slots:
              QStringLiteral("https://other.example"), QStringLiteral("--lan-http-port=8081"),
              QStringLiteral("--discovery-port"), QStringLiteral("2905"), QStringLiteral("--data-dir=rel/dir"),
              QStringLiteral("--discovery-broadcast=127.0.0.255"),
-             QStringLiteral("--document-host=docs.example")},
+             QStringLiteral("--document-host=docs.example"), QStringLiteral("--request-timeout=250")},
             env);
         QCOMPARE(both.baseUrl, QStringLiteral("https://other.example"));
         QCOMPARE(both.lanHttpPort, quint16(8081));
         QCOMPARE(both.discoveryPort, quint16(2905));
         QCOMPARE(both.discoveryBroadcast, QStringLiteral("127.0.0.255"));
         QCOMPARE(both.documentHost, QStringLiteral("docs.example"));
+        QCOMPARE(both.requestTimeoutMs, 250);
         QCOMPARE(both.dataDir, QDir::cleanPath(QDir::currentPath() + QStringLiteral("/rel/dir")));
     }
 
@@ -109,6 +113,9 @@ private slots:
             << QStringList{"--document-host=a.example/x"} << "Ungültiger Dokumenten-Host";
         QTest::newRow("document host with scheme")
             << QStringList{"--document-host=https://a.example"} << "Ungültiger Dokumenten-Host";
+        QTest::newRow("time-out 0") << QStringList{"--request-timeout=0"} << "Ungültige Zeitüberschreitung";
+        QTest::newRow("time-out not a number")
+            << QStringList{"--request-timeout", "30s"} << "Ungültige Zeitüberschreitung";
         QTest::newRow("option without value") << QStringList{"--base-url"} << "Für die Option --base-url";
         QTest::newRow("CA file missing")
             << QStringList{"--ca-file=/nonexistent/ca.pem"} << "Die Zertifikatsdatei";

@@ -124,7 +124,9 @@ bool VelApp::main(const QStringList &arguments) {
         static DesktopUrlLauncher desktopLauncher;
         setUrlLauncher(&desktopLauncher);
 
-        m_http = std::make_shared<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
+        auto http = std::make_shared<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
+        http->setRequestTimeout(std::chrono::milliseconds(AppSettings::current().requestTimeoutMs));
+        m_http = std::move(http);
         m_navigator = std::make_unique<Navigator>();
         m_dialogs = std::make_unique<VelShowDialog>(*m_navigator);
         m_dialogs->setCaptionLookup([](const QString &key) { return S::text(key); });
