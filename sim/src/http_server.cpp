@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 
 namespace velsim {
@@ -157,6 +159,14 @@ void HttpExchange::respondUnframed(int status, const HeaderList &headers, const 
         return;
     m_done = true;
     m_connection->sendUnframed(status, headers, body, keepOpen);
+}
+
+void HttpExchange::respondEndless(int status, const HeaderList &headers, const QByteArray &piece,
+                                  int intervalMs) {
+    if (m_done || !m_connection)
+        return;
+    m_done = true;
+    m_connection->sendEndless(status, headers, piece, intervalMs);
 }
 
 void HttpExchange::drop(bool reset) {
@@ -471,6 +481,22 @@ void HttpConnection::sendUnframed(int status, const HeaderList &headers, const Q
         return;
     }
     writeAndFinish(out, true);
+}
+
+void HttpConnection::sendEndless(int status, const HeaderList &headers, const QByteArray &piece,
+                                 int intervalMs) {
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_idleTimer->stop();
+    m_socket->write(statusLine(status) + headerBlock(headers) + "\r\n");
+    auto *pump = new QTimer(this);
+    connect(pump, &QTimer::timeout, this, [this, piece] {
+        // Only as much as the client takes: the simulator's own memory stays bounded.
+        if (m_socket->bytesToWrite() < 4 * piece.size() + 64 * 1024)
+            m_socket->write(piece);
+    });
+    pump->start(std::max(1, intervalMs));
 }
 
 void HttpConnection::drop(bool reset) {

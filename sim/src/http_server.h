@@ -62,6 +62,9 @@ public:
     // way some embedded servers answer. With keepOpen the connection is left open after
     // the body (the client cannot tell where it ends); otherwise it is closed.
     void respondUnframed(int status, const HeaderList &headers, const QByteArray &body, bool keepOpen);
+    // Writes a status line and headers without any length, then `piece` again and again,
+    // every intervalMs, until the client goes away: a body without end.
+    void respondEndless(int status, const HeaderList &headers, const QByteArray &piece, int intervalMs);
     // Ends the connection without an answer: a FIN, or with reset a TCP RST.
     void drop(bool reset);
     bool isOpen() const;
@@ -111,6 +114,7 @@ public:
 
     void sendResponse(const HttpResponse &response);
     void sendUnframed(int status, const HeaderList &headers, const QByteArray &body, bool keepOpen);
+    void sendEndless(int status, const HeaderList &headers, const QByteArray &piece, int intervalMs);
     void drop(bool reset);
     void closeNow();
 
