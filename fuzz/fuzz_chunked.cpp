@@ -4,6 +4,8 @@
 #include "change_notifier/chunked_parameter_reader.h"
 #include "exceptions/exceptions.h"
 
+#include <QCoreApplication>
+
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -44,6 +46,12 @@ QCoro::Task<> readOnce(std::unique_ptr<BufferedStream> stream, bool *finished) {
 }
 
 } // namespace
+
+// The reader's deadline is a timer, which needs an application object.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0)

@@ -122,14 +122,23 @@ void DiscoveryPart::processUdpPacket(const QByteArray &bytes) {
                                           .arg(reply->productId)
                                           .arg(reply->softwareVersion(), reply->checksumText());
     if (std::shared_ptr<VentilationUnit> unit = foundVentilationUnitFromReply(*reply)) {
+        // A LAN holds a few units; a host flooding replies must not grow the list without end.
+        if (m_foundVentilationUnits.size() >= maximumFoundUnits) {
+            if (!m_listFullLogged)
+                qCWarning(lcDiscovery) << "found-units list holds" << maximumFoundUnits
+                                       << "units; further replies of this search are ignored";
+            m_listFullLogged = true;
+            return;
+        }
+        // Only the new row: the rows before it and the rest of the state are unchanged.
         m_model->beginAppend();
         m_foundVentilationUnits.append(std::move(unit));
         m_model->endAppend();
+        emit changed();
     } else if (!m_unknownDeviceDialogOpen) {
         m_unknownDeviceDialogOpen = true;
         startGuarded(showUnknownDeviceDialog(), "VelInfoUnknownDevice");
     }
-    m_core.notifyListeners();
 }
 
 QCoro::Task<> DiscoveryPart::showUnknownDeviceDialog() {
@@ -158,6 +167,7 @@ void DiscoveryPart::closeUdpSocket() {
 }
 
 void DiscoveryPart::clearFoundVentilationUnits() {
+    m_listFullLogged = false;
     m_model->beginReset();
     m_foundVentilationUnits.clear();
     m_model->endReset();

@@ -22,7 +22,7 @@ class QUdpSocket;
 // adds a unit, as it arrives; a reply of a product the app does not know shows the
 // unknown-device dialog (one at a time). The search has no end of its own: the pages
 // close the socket. Replies are not de-duplicated: a unit that answers twice is listed
-// twice.
+// twice. The list holds at most maximumFoundUnits units; later replies are ignored.
 class DiscoveryPart : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("change_notifier/pairing_models.h")
@@ -34,6 +34,8 @@ public:
     using UnitList = StateCore::UnitList;
     using NetworkInfoSource = std::function<QCoro::Task<WifiNetworkInfo>()>;
     using AlreadyPaired = std::function<bool(const QString &serialNumber)>;
+
+    static constexpr qsizetype maximumFoundUnits = 256;
 
     explicit DiscoveryPart(StateCore &core, QObject *parent = nullptr);
     ~DiscoveryPart() override;
@@ -49,8 +51,9 @@ public:
     // ("Keine lokale IPv4-Adresse im LAN gefunden.") when there is no broadcast address,
     // and with the socket's failure when binding or sending fails.
     QCoro::Task<> sendBroadcastDiscoverLocalNetwork();
-    // Decodes one reply: a known product is appended; an unknown one shows the
-    // unknown-device dialog. Other lengths are ignored. Listeners are notified.
+    // Decodes one reply: a known product is appended (its row is inserted and the part's
+    // listeners notified) unless the list is full; an unknown one shows the unknown-device
+    // dialog. Other lengths are ignored.
     void processUdpPacket(const QByteArray &bytes);
     // Ends the search (also one that is still working out the address).
     Q_INVOKABLE void closeUdpSocket();
@@ -92,4 +95,5 @@ private:
     // the address when it was closed or replaced binds nothing.
     quint64 m_searchGeneration = 0;
     bool m_unknownDeviceDialogOpen = false;
+    bool m_listFullLogged = false;
 };

@@ -29,7 +29,9 @@ const QString valueKey = QStringLiteral("Value");
 // fails the notification with the request wrapper's generic failure.
 qint64 guidOfDevice(const QString &device) {
     const QByteArray utf8 = device.toUtf8();
-    const json parsed = json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+    const json parsed = notificationJsonWithinLimits(utf8)
+                            ? json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false)
+                            : json(json::value_t::discarded);
     if (parsed.is_object() && parsed.contains("Guid")) {
         const json &guid = parsed["Guid"];
         const bool fits =

@@ -5,6 +5,7 @@
 #include "exceptions/exceptions.h"
 #include "platform/app_paths.h"
 #include "platform/data_protection.h"
+#include "platform/private_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,8 +72,12 @@ QSqlDatabase DBProvider::initDB() {
 void DBProvider::openAndMigrate(const QString &path) {
     if (path.isEmpty())
         throw CustomException(localStoreNoDocumentsDirectoryMessage());
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!makePrivateDirectory(QFileInfo(path).absolutePath()))
         throw CustomException(localStoreCannotOpenMessage(path));
+    // The store holds e-mail addresses: created for this user only (SQLite gives its
+    // journal the same mode).
+    if (!makePrivateFile(path))
+        qCWarning(lcStore).noquote() << "Local store" << path << "cannot be made private";
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     if (!db.isValid())
         throw CustomException(localStoreDriverMissingMessage());

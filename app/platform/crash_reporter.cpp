@@ -1,6 +1,7 @@
 #include "platform/crash_reporter.h"
 
 #include "platform/app_paths.h"
+#include "platform/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,12 +112,13 @@ void CrashReporter::appendToFile(const CrashRecord &record) {
     if (path.isEmpty())
         return;
     const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
+    makePrivateDirectory(info.absolutePath());
     if (info.exists() && info.size() > maxLogFileBytes) {
         const QString rotated = path + QStringLiteral(".1");
         QFile::remove(rotated);
         QFile::rename(path, rotated);
     }
+    makePrivateFile(path);
     QFile file(path);
     // Opened and closed for every record so that nothing is lost when the process ends
     // right afterwards (the task guard does exactly that).

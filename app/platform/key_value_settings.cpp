@@ -1,8 +1,10 @@
 #include "platform/key_value_settings.h"
 
 #include "platform/app_paths.h"
+#include "platform/private_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
 
@@ -20,8 +22,23 @@ QString KeyValueSettings::defaultFilePath() {
     return location.isEmpty() ? QString() : QDir(location).filePath(QStringLiteral("settings.ini"));
 }
 
+namespace {
+// The settings name the signed-in account: the file is this user's only. Created before
+// QSettings writes it, which keeps the mode of an existing file.
+const QString &privateSettingsFile(const QString &filePath) {
+    if (filePath.isEmpty())
+        return filePath;
+    const QString folder = QFileInfo(filePath).absolutePath();
+    // The app's own data folder is closed to others even when an older version made it.
+    if (makePrivateDirectory(folder, folder == QFileInfo(appDataLocation()).absoluteFilePath()) &&
+        !makePrivateFile(filePath))
+        qCWarning(lcPrefs).noquote() << "Settings file" << filePath << "cannot be made private";
+    return filePath;
+}
+} // namespace
+
 KeyValueSettings::KeyValueSettings(const QString &filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+    : m_settings(std::make_unique<QSettings>(privateSettingsFile(filePath), QSettings::IniFormat)) {}
 
 KeyValueSettings::~KeyValueSettings() = default;
 

@@ -37,8 +37,39 @@ PushClient *setPushClient(PushClient *client) {
     return previous;
 }
 
+bool notificationJsonWithinLimits(const QByteArray &utf8) {
+    if (utf8.size() > maximumNotificationBytes)
+        return false;
+    int depth = 0;
+    bool inText = false;
+    bool escaped = false;
+    for (const char c : utf8) {
+        if (inText) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maximumNotificationDepth)
+                return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 NotificationData parseNotificationData(const QString &text) {
     const QByteArray utf8 = text.toUtf8();
+    if (!notificationJsonWithinLimits(utf8)) {
+        qCWarning(lcPush) << "notification data of" << utf8.size()
+                          << "bytes is too large or too deeply nested; ignored";
+        return {};
+    }
     const json parsed = json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
     if (!parsed.is_object()) {
         qCWarning(lcPush) << "notification data is no JSON object; ignored";

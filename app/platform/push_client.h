@@ -36,9 +36,20 @@ PushClient *setPushClient(PushClient *client);
 // or --notification=<json>.
 inline constexpr char notificationOption[] = "--notification";
 
+// Notification data is a few short texts. Larger data, or JSON nested deeper than this,
+// is not the push service's: it is refused before it is parsed, so that neither the parser
+// nor writing a member back as text can exhaust the stack.
+inline constexpr qsizetype maximumNotificationBytes = 16 * 1024;
+inline constexpr int maximumNotificationDepth = 16;
+
+// True when `utf8` has at most maximumNotificationBytes bytes and no list or object in it
+// (texts aside) is nested deeper than maximumNotificationDepth.
+bool notificationJsonWithinLimits(const QByteArray &utf8);
+
 // Reads the option's value. Members that are texts are taken as they are, numbers and
 // flags as their JSON text, objects and lists (a "Device" written without quotes) as their
-// compact JSON text; null members count as none. A value that is no JSON object gives
+// compact JSON text; null members count as none. A value that is no JSON object, or is
+// over the limits above, gives
 // empty data (the handler then does nothing) and a warning in the log.
 NotificationData parseNotificationData(const QString &json);
 

@@ -3,6 +3,7 @@
 #ifndef _WIN32
 
 #include "exceptions/exceptions.h"
+#include "platform/private_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -100,7 +101,7 @@ SodiumDataProtection::KeyState SodiumDataProtection::reportKeyProblem(KeyState s
 
 void SodiumDataProtection::createKey() {
     const QFileInfo info(m_keyFilePath);
-    if (m_keyFilePath.isEmpty() || !QDir().mkpath(info.absolutePath()))
+    if (m_keyFilePath.isEmpty() || !makePrivateDirectory(info.absolutePath()))
         throw CustomException(secretNotProtectableMessage());
     randombytes_buf(m_key.data(), m_key.size());
     QByteArray target = QFile::encodeName(info.absoluteFilePath());

@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 
 namespace velsim {
@@ -162,6 +164,14 @@ void HttpExchange::respondUnframed(int status, const HeaderList &headers, const 
         return;
     m_done = true;
     m_connection->sendUnframed(m_stream, status, headers, body, keepOpen);
+}
+
+void HttpExchange::respondEndless(int status, const HeaderList &headers, const QByteArray &piece,
+                                  int intervalMs) {
+    if (m_done || !m_connection)
+        return;
+    m_done = true;
+    m_connection->sendEndless(m_stream, status, headers, piece, intervalMs);
 }
 
 void HttpExchange::drop(bool reset) {
@@ -536,6 +546,22 @@ void armReset(QTcpSocket *socket) {
     };
     ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &lingerOption,
                  sizeof(lingerOption));
+}
+
+void HttpConnection::sendEndless(qint32, int status, const HeaderList &headers, const QByteArray &piece,
+                                 int intervalMs) {
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_idleTimer->stop();
+    m_socket->write(statusLine(status) + headerBlock(headers) + "\r\n");
+    auto *pump = new QTimer(this);
+    connect(pump, &QTimer::timeout, this, [this, piece] {
+        // Only as much as the client takes: the simulator's own memory stays bounded.
+        if (m_socket->bytesToWrite() < 4 * piece.size() + 64 * 1024)
+            m_socket->write(piece);
+    });
+    pump->start(std::max(1, intervalMs));
 }
 
 void HttpConnection::drop(qint32, bool reset) {

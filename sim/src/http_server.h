@@ -61,6 +61,12 @@ public:
     virtual void sendResponse(qint32 stream, const HttpResponse &response) = 0;
     virtual void sendUnframed(qint32 stream, int status, const HeaderList &headers, const QByteArray &body,
                               bool keepOpen) = 0;
+    // A body without end; only the plain HTTP/1.1 connection of a LAN unit streams one,
+    // any other connection drops the request instead.
+    virtual void sendEndless(qint32 stream, int status, const HeaderList &headers, const QByteArray &piece,
+                             int intervalMs) {
+        drop(stream, false);
+    }
     virtual void drop(qint32 stream, bool reset) = 0;
     virtual bool isStreamOpen(qint32 stream) const = 0;
     virtual void closeNow() = 0;
@@ -84,6 +90,9 @@ public:
     // way some embedded servers answer. With keepOpen the connection is left open after
     // the body (the client cannot tell where it ends); otherwise it is closed.
     void respondUnframed(int status, const HeaderList &headers, const QByteArray &body, bool keepOpen);
+    // Writes a status line and headers without any length, then `piece` again and again,
+    // every intervalMs, until the client goes away: a body without end.
+    void respondEndless(int status, const HeaderList &headers, const QByteArray &piece, int intervalMs);
     // Ends the connection without an answer: a FIN, or with reset a TCP RST. Over HTTP/2
     // a reset ends only this request's stream (RST_STREAM); a close ends the connection
     // with a GOAWAY, failing every request still open on it.
@@ -155,6 +164,8 @@ public:
     void sendResponse(qint32 stream, const HttpResponse &response) override;
     void sendUnframed(qint32 stream, int status, const HeaderList &headers, const QByteArray &body,
                       bool keepOpen) override;
+    void sendEndless(qint32 stream, int status, const HeaderList &headers, const QByteArray &piece,
+                     int intervalMs) override;
     void drop(qint32 stream, bool reset) override;
     bool isStreamOpen(qint32) const override { return !m_closing; }
     void closeNow() override;

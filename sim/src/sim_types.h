@@ -76,6 +76,10 @@ struct Fault {
     QByteArray body;   // body of a forced HTTP status
     int latencyMs = 0; // added before the answer (or the drop)
     DropMode drop = DropMode::None;
+    // A 200 reply without length whose body is this piece, written again every
+    // streamIntervalMs for as long as the client reads: a reply without end.
+    QByteArray streamPiece;
+    int streamIntervalMs = 10;
     // Forced outcome of commands sent to a matching command or time-program path.
     bool forceCommandStatus = false;
     std::optional<int> commandStatus; // unset with forceCommandStatus: the reply lacks "status"

@@ -130,6 +130,11 @@ void SimulatorPrivate::serve(const QString &server, const QString &host, const H
             exchange->drop(fault->drop == DropMode::Reset);
             return;
         }
+        if (fault && !fault->streamPiece.isEmpty()) {
+            exchange->respondEndless(200, {{"Content-Type", "application/json"}}, fault->streamPiece,
+                                     fault->streamIntervalMs);
+            return;
+        }
         if (fault && fault->httpStatus) {
             const bool isJson = fault->body.startsWith('{') || fault->body.startsWith('[');
             exchange->respond(isJson ? HttpResponse::json(*fault->httpStatus, fault->body)

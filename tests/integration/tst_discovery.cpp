@@ -143,6 +143,39 @@ private slots:
         QVERIFY(f.rowOf(QStringLiteral("127.0.0.88")) >= 0);
     }
 
+    void aFloodOfRepliesFillsTheListOnlyToItsLimit() {
+        LanFixture f;
+        f.signIn(QStringLiteral("pair@test.example"));
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        QVERIFY(f.search(6));
+        FoundUnitsModel &model = *f.discovery().foundUnits();
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy rowsChanged(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy stateChanges(f.provider, &ChangeProvider::changed);
+
+        QUdpSocket flooder;
+        QVERIFY(flooder.bind(QHostAddress(QStringLiteral("127.0.0.88")), 0));
+        const QByteArray reply = replyClaiming(QHostAddress(QStringLiteral("127.0.0.88")));
+        const qsizetype room = DiscoveryPart::maximumFoundUnits - 6;
+        // In bursts the socket's receive buffer holds; each burst is read before the next.
+        for (qsizetype sent = 0; sent < room + 40; sent += 20) {
+            for (int i = 0; i < 20; ++i)
+                QCOMPARE(flooder.writeDatagram(reply, QHostAddress::LocalHost, f.sim.discoveryPort()),
+                         qint64(reply.size()));
+            const int expected = int(std::min<qsizetype>(6 + sent + 20, DiscoveryPart::maximumFoundUnits));
+            QVERIFY(QTest::qWaitFor([&] { return f.discovery().foundCount() == expected; }, 3000));
+        }
+        QTest::qWait(50);
+
+        QCOMPARE(f.discovery().foundCount(), int(DiscoveryPart::maximumFoundUnits));
+        QCOMPARE(model.rowCount(), int(DiscoveryPart::maximumFoundUnits));
+        QCOMPARE(inserted.size(), int(room));
+        // Each reply inserted its row and touched no other row, nor the rest of the state.
+        QCOMPARE(rowsChanged.size(), 0);
+        QCOMPARE(stateChanges.size(), 0);
+        QVERIFY(f.discovery().searching());
+    }
+
     void aNewSearchReplacesTheOpenOne() {
         LanFixture f;
         QVERIFY(f.search(6));

@@ -4,6 +4,7 @@
 #include "controller/db_provider.h"
 #include "controller/login_register_local_db_controller.h"
 #include "exceptions/exceptions.h"
+#include "file_mode.h"
 #include "key_file_faults.h"
 #include "log_capture.h"
 #include "platform/app_settings.h"
@@ -123,6 +124,7 @@ private slots:
 
     void createsTheTableOnceAndKeepsItOpen();
     void defaultFileIsInTheDocumentsDirectory();
+    void storeIsThisUsersOnly();
     void rowsRoundTripInTableOrder();
     void updateAndDeleteAffectEveryRowOfTheEmail();
     void rowOfNullsReadsWithDefaultsAndOtherRowsStay();
@@ -206,6 +208,30 @@ void TestLocalUserStore::defaultFileIsInTheDocumentsDirectory() {
     QCOMPARE(DBProvider::db().getDatabasePath(), settings.dataDir + QStringLiteral("/VelStoreDB.db"));
     waitForTask(Store::saveNewUserToLocalDB(makeUser("a@x.de", kPassword, kToken)));
     QVERIFY(QFileInfo(settings.dataDir + QStringLiteral("/VelStoreDB.db")).isFile());
+}
+
+void TestLocalUserStore::storeIsThisUsersOnly() {
+    const UsualUmask umask;
+    AppSettings settings;
+    settings.dataDir = m_dir->filePath(QStringLiteral("Dokumente/neu"));
+    AppSettings::install(settings);
+    useStore(QString());
+    waitForTask(Store::saveNewUserToLocalDB(makeUser("a@x.de", kPassword, kToken)));
+    const QString store = settings.dataDir + QStringLiteral("/VelStoreDB.db");
+    QCOMPARE(fileMode(store), 0600);
+    // Both folders the app created, and no others.
+    QCOMPARE(fileMode(settings.dataDir), 0700);
+    QCOMPARE(fileMode(m_dir->filePath(QStringLiteral("Dokumente"))), 0700);
+    QCOMPARE(fileMode(m_dir->path()), 0700); // QTemporaryDir's own
+
+    // A store an older version left readable by others is closed when it is opened.
+    DBProvider::db().reset();
+    QVERIFY(QFile::setPermissions(store, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                             QFile::ReadOther));
+    QCOMPARE(fileMode(store), 0644);
+    useStore(QString());
+    QCOMPARE(emailsOf(readAll()), QStringList{"a@x.de"});
+    QCOMPARE(fileMode(store), 0600);
 }
 
 void TestLocalUserStore::rowsRoundTripInTableOrder() {

@@ -3,6 +3,7 @@
 
 #include "pairing_scenario.h"
 
+#include "change_notifier/chunked_parameter_reader.h"
 #include "change_notifier/pairing_models.h"
 #include "model/unit_types.h"
 #include "ui/vel_info_dialogs.h"
@@ -359,6 +360,38 @@ private slots:
 
         QTEST(dialogOf(f, f.pairing().chooseFoundVentilationUnit(f.rowOf(QStringLiteral("127.0.0.81")))),
               "dialog");
+        QCOMPARE(f.navigator.routes(), (QStringList{"/HomePage", "/SelectFoundedDevicePage"}));
+        QVERIFY(!f.core().isLoading());
+        QVERIFY(!f.pairing().hasSelectedVentilationUnitFound());
+    }
+
+    // A unit (or a host posing as one) that streams without end: the read is cut off by
+    // size or by its deadline, and ends like a unit that cannot be reached.
+    void endlessLanRepliesAreCutOff_data() {
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("fast: over the size limit") << QByteArray(64 * 1024, ' ') << 1;
+        QTest::newRow("slow: past the deadline") << QByteArray("0,") << 20;
+    }
+
+    void endlessLanRepliesAreCutOff() {
+        QFETCH(QByteArray, piece);
+        QFETCH(int, intervalMs);
+        const LanReplyLimits previous = setLanReplyLimits({256 * 1024, std::chrono::milliseconds(700)});
+        const auto restore = qScopeGuard([previous] { setLanReplyLimits(previous); });
+        LanFixture f;
+        f.signIn(QStringLiteral("none@test.example"));
+        f.discovery().startSearch();
+        QVERIFY(QTest::qWaitFor([&] { return f.rowOf(QStringLiteral("127.0.0.81")) >= 0; }, 5000));
+        velsim::Fault endless = fault(QStringLiteral("lan"), QStringLiteral("/api/parameter/55006"));
+        endless.host = QStringLiteral("127.0.0.81");
+        endless.streamPiece = QByteArray("{\"values\":[") + piece;
+        endless.streamIntervalMs = intervalMs;
+        f.sim.addFault(endless);
+
+        QCOMPARE(dialogOf(f, f.pairing().chooseFoundVentilationUnit(f.rowOf(QStringLiteral("127.0.0.81")))),
+                 QStringLiteral("Gerät nicht online: Zum Gerät konnte keine Verbindung aufgebaut werden, da "
+                                "dieses nicht online ist."));
         QCOMPARE(f.navigator.routes(), (QStringList{"/HomePage", "/SelectFoundedDevicePage"}));
         QVERIFY(!f.core().isLoading());
         QVERIFY(!f.pairing().hasSelectedVentilationUnitFound());

@@ -1,5 +1,6 @@
 // The key-value settings in a real file, and the package information of the build.
 
+#include "file_mode.h"
 #include "platform/key_value_settings.h"
 #include "platform/package_info.h"
 
@@ -13,6 +14,7 @@ class TestPrefsAndPackageInfo : public QObject {
 private slots:
     void emailSurvivesARestart();
     void unwritableFileKeepsTheValueForTheRun();
+    void fileIsThisUsersOnly();
     void processWideStore();
     void packageInfo_();
     void versionNumber_data();
@@ -43,6 +45,25 @@ void TestPrefsAndPackageInfo::unwritableFileKeepsTheValueForTheRun() {
     KeyValueSettings settings(dir.filePath(QStringLiteral("kein-ordner/settings.ini")));
     QVERIFY(!settings.setString("email", QStringLiteral("anna@x.de")));
     QCOMPARE(settings.getString("email"), std::optional<QString>("anna@x.de"));
+}
+
+void TestPrefsAndPackageInfo::fileIsThisUsersOnly() {
+    const UsualUmask umask;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("neu/settings.ini"));
+    QVERIFY(KeyValueSettings(path).setString("email", QStringLiteral("anna@x.de")));
+    QCOMPARE(fileMode(path), 0600);
+    QCOMPARE(fileMode(dir.filePath(QStringLiteral("neu"))), 0700);
+    // Each write replaces the file: the new one keeps the mode.
+    QVERIFY(KeyValueSettings(path).setString("email", QStringLiteral("bert@x.de")));
+    QCOMPARE(fileMode(path), 0600);
+
+    // A file an older version left readable by others is closed when it is opened.
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                            QFile::ReadOther));
+    KeyValueSettings reopened(path);
+    QCOMPARE(reopened.getString("email"), std::optional<QString>("bert@x.de"));
+    QCOMPARE(fileMode(path), 0600);
 }
 
 void TestPrefsAndPackageInfo::processWideStore() {

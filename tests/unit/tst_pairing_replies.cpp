@@ -196,6 +196,23 @@ private slots:
             << QStringList{"--base-url", "http://127.0.0.1:8480", "--notification", R"({"Name":"A"})",
                            "--notification={\"Name\":\"B\"}"}
             << L{D{{"Name", "A"}}, D{{"Name", "B"}}};
+        // A member nested this deep overflows the stack when it is written back as text.
+        const auto nested = [](int depth) {
+            return QStringLiteral(R"({"Device":%1,"Name":"A"})")
+                .arg(QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']')));
+        };
+        QTest::newRow("nested as deep as allowed")
+            << QStringList{"--notification", nested(15)}
+            << L{D{{"Device", QString(15, QLatin1Char('[')) + QString(15, QLatin1Char(']'))}, {"Name", "A"}}};
+        QTest::newRow("nested one deeper: empty data") << QStringList{"--notification", nested(16)} << L{D{}};
+        QTest::newRow("nested without end: empty data")
+            << QStringList{"--notification", nested(200000)} << L{D{}};
+        QTest::newRow("brackets in a text are no nesting")
+            << QStringList{"--notification", QStringLiteral("{\"Name\":\"%1\\\"{\"}").arg(QString(40, '['))}
+            << L{D{{"Name", QString(40, '[') + QStringLiteral("\"{")}}};
+        QTest::newRow("larger than 16 KB: empty data")
+            << QStringList{"--notification", QStringLiteral(R"({"Name":"%1"})").arg(QString(16 * 1024, 'x'))}
+            << L{D{}};
         QTest::newRow("without value: ignored") << QStringList{"--notification"} << L{};
         QTest::newRow("none") << QStringList{"--data-dir", "/tmp/x"} << L{};
     }

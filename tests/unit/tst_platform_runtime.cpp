@@ -1,4 +1,5 @@
 #include "exceptions/exceptions.h"
+#include "file_mode.h"
 #include "platform/crash_reporter.h"
 #include "platform/delay.h"
 #include "platform/task_guard.h"
@@ -119,6 +120,15 @@ private slots:
         const QList<QJsonObject> lines = readLogLines(logPath("crash.log"));
         QCOMPARE(lines.size(), 1);
         QCOMPARE(lines.at(0).value("exception").toString(), text);
+    }
+
+    void logIsThisUsersOnly() {
+        const UsualUmask umask;
+        const QString path = logPath("neu/crash.log");
+        crashReporter().setLogFilePath(path);
+        crashReporter().recordError(QStringLiteral("x"), CrashReporter::nonFatalReason(), {});
+        QCOMPARE(fileMode(path), 0600);
+        QCOMPARE(fileMode(logPath("neu")), 0700);
     }
 
     void unwritableLogKeepsRecordInMemory() {
