@@ -22,7 +22,6 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     reuseItems: true
     cacheBuffer: 240
-    topMargin: 16
     bottomMargin: 24
     focus: true
     keyNavigationEnabled: false
@@ -47,12 +46,15 @@ ListView {
         event.accepted = true;
     }
 
+    // The space above the header is part of it: a top margin of the list would open the
+    // page scrolled down by that margin.
     header: Item {
         width: list.width
-        height: headerColumn.implicitHeight + list.spacing
+        height: headerColumn.implicitHeight + list.spacing + 16
         ColumnLayout {
             id: headerColumn
             x: list.rowX
+            y: 16
             width: list.rowWidth
             spacing: 12
             VelDescInfoTooltip {
