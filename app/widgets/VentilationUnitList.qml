@@ -12,7 +12,7 @@ ListView {
     property HomePresenter home
     // The width the rows use; the list itself fills the page so that the wheel scrolls
     // it anywhere.
-    readonly property real rowWidth: Math.min(width - 2 * VelTheme.pageMargin, 960)
+    readonly property real rowWidth: VelTheme.columnWidth(width)
     readonly property real rowX: (width - rowWidth) / 2
 
     objectName: "ventilationUnitList"
@@ -167,6 +167,7 @@ ListView {
             VelVentilationUnitCardUpdateNecessary {
                 objectName: "updateRow_" + row.guid
                 guid: row.guid
+                muted: list.home && list.home.selectionRunning
             }
         }
     }
