@@ -135,7 +135,8 @@ private slots:
         QVERIFY(list);
         QTRY_VERIFY(findVisible(w, QStringLiteral("searchField")));
         QVERIFY(list->property("atYBeginning").toBool());
-        const QPointF fieldTop = findVisible(w, QStringLiteral("searchField"))->mapToItem(list, QPointF(0, 0));
+        const QPointF fieldTop =
+            findVisible(w, QStringLiteral("searchField"))->mapToItem(list, QPointF(0, 0));
         QVERIFY2(fieldTop.y() >= 8, qPrintable(QString::number(fieldTop.y())));
         const QStringList all = listedNames(w);
         QCOMPARE(all.size(), 8);
