@@ -646,6 +646,8 @@ ICONS = {
                          stroke("M15,15 L20,20", c, 2.4)],
     "delete": lambda c: [stroke("M5,7 H19 M10,4 H14 M7,7 L8,20 H16 L17,7 M10.5,10.5 V16.5 M13.5,10.5 V16.5", c, 2)],
     "arrow_right": lambda c: [stroke("M9,5 L16,12 L9,19", c, 2.2)],
+    # A list bullet: an arrow with a shaft, unlike the chevron of rows that open a page.
+    "arrow_forward": lambda c: [stroke("M5,12 H18 M13.5,7.5 L18,12 L13.5,16.5", c, 2)],
     "sun": lambda c: [circle(12, 12, 4, fill="none", stroke=c, stroke_width=2)] + [
         stroke(f"M{num(polar(12, 12, 7, a)[0])},{num(polar(12, 12, 7, a)[1])} "
                f"L{num(polar(12, 12, 9.5, a)[0])},{num(polar(12, 12, 9.5, a)[1])}", c, 2) for a in range(0, 360, 45)],

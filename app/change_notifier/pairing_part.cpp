@@ -360,6 +360,8 @@ QCoro::Task<bool> PairingPart::setUnitTypeOfPairedUnit(std::optional<qint64> gui
 }
 
 void PairingPart::openStartPage() {
+    // The new unit must be seen: no search or error filter of before hides it.
+    m_units.showAllUnits();
     m_core.navigator().pushAndRemoveAll(m_units.getCorrectStartPage());
 }
 

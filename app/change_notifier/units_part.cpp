@@ -241,6 +241,13 @@ void UnitsPart::filterList(const QString &text) {
     m_core.notifyListeners();
 }
 
+void UnitsPart::showAllUnits() {
+    m_searchText.clear();
+    m_errorFilterActive = false;
+    m_core.displayUserList();
+    m_core.notifyListeners();
+}
+
 void UnitsPart::sortVentilationUnitsAlphabetic() {
     const bool ascending = m_sortAscending;
     m_core.sortDisplayed([ascending](const UnitPtr &a, const UnitPtr &b) {

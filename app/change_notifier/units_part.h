@@ -80,6 +80,9 @@ public:
     // Lists the user's units whose display name contains the text (case ignored), in the
     // user's order; the text becomes the search text.
     Q_INVOKABLE void filterList(const QString &text);
+    // Ends a search and the error filter: the home page lists every unit again (after a
+    // unit was added, which a running search would hide).
+    void showAllUnits();
     Q_INVOKABLE void sortVentilationUnitsAlphabetic();
     Q_INVOKABLE void filterVentilationUnitsErrorState();
     Q_INVOKABLE void onPressLongVentilationUnitsIndexForModification(qint64 guid, int productId,

@@ -35,7 +35,7 @@ VelPage {
 
         ColumnLayout {
             id: column
-            width: Math.min(parent.width - 2 * VelTheme.pageMargin, 900)
+            width: VelTheme.columnWidth(parent.width)
             x: (parent.width - width) / 2
             y: VelTheme.pageMargin
             spacing: VelTheme.gap

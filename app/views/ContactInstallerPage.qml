@@ -28,9 +28,10 @@ VelPage {
         contentWidth: availableWidth
         clip: true
 
+        // The margins are the least; a wide window centres the column at the content width.
         ColumnLayout {
-            x: page.wide ? 25 : 0
-            width: body.availableWidth - (page.wide ? 50 : 0)
+            width: Math.min(body.availableWidth - (page.wide ? 50 : 0), VelTheme.contentWidth)
+            x: (body.availableWidth - width) / 2
             spacing: 0
 
             Item { Layout.preferredHeight: page.wide ? 30 : 20 }

@@ -92,7 +92,7 @@ VelPage {
             id: content
             x: (scroller.width - width) / 2
             y: 16
-            width: Math.min(scroller.width - 2 * VelTheme.pageMargin, 1000)
+            width: VelTheme.columnWidth(scroller.width)
             spacing: 0
 
             // Rows 1 to 9.

@@ -43,8 +43,8 @@ VelPage {
             }
             Repeater {
                 model: [
-                    { "icon": "arrow_right", "text": App.text("errorCauseInternetDesc") },
-                    { "icon": "arrow_right", "text": presenter.connectionHint },
+                    { "icon": "arrow_forward", "text": App.text("errorCauseInternetDesc") },
+                    { "icon": "arrow_forward", "text": presenter.connectionHint },
                     { "icon": "info", "text": presenter.restartHint }
                 ]
                 delegate: RowLayout {

@@ -16,8 +16,14 @@ VelPage {
         property bool opens: false
 
         Layout.fillWidth: true
+        Layout.maximumWidth: VelTheme.columnWidth(page.width)
+        Layout.alignment: Qt.AlignHCenter
         implicitHeight: 56
         enabled: !ChangeProvider.isLoading || !opens
+        // A row that only shows a value does not act like a button.
+        hoverEnabled: opens
+        focusPolicy: opens ? Qt.StrongFocus : Qt.NoFocus
+        background.visible: opens
         contentItem: RowLayout {
             spacing: VelTheme.gap
             Label {
@@ -39,6 +45,11 @@ VelPage {
             }
         }
         HoverHandler { cursorShape: opens ? Qt.PointingHandCursor : Qt.ArrowCursor }
+    }
+    component RowSeparator: MenuSeparator {
+        Layout.fillWidth: true
+        Layout.maximumWidth: VelTheme.columnWidth(page.width)
+        Layout.alignment: Qt.AlignHCenter
     }
 
     VelLoadingWithTitle {
@@ -96,21 +107,21 @@ VelPage {
             }
 
             ProfileRow { caption: "Sprache:"; value: App.text("localeDesc") }
-            MenuSeparator { Layout.fillWidth: true }
+            RowSeparator {}
             ProfileRow { caption: "App Version"; value: ChangeProvider.account.appVersion }
-            MenuSeparator { Layout.fillWidth: true }
+            RowSeparator {}
             ProfileRow {
                 caption: "Benutzermodus"
                 opens: true
                 onClicked: Navigator.push("/ChangeUserModePage")
             }
-            MenuSeparator { Layout.fillWidth: true }
+            RowSeparator {}
             ProfileRow {
                 caption: "Passwort ändern"
                 opens: true
                 onClicked: Navigator.push("/ChangePasswordPage")
             }
-            MenuSeparator { Layout.fillWidth: true }
+            RowSeparator {}
             ProfileRow {
                 objectName: "deleteAccountRow"
                 caption: "Konto löschen"

@@ -15,7 +15,7 @@ VelPage {
     title: texts.title
     blockBackWhileLoading: true
 
-    readonly property real columnWidth: Math.min(width - 2 * VelTheme.pageMargin, 900)
+    readonly property real columnWidth: VelTheme.columnWidth(width)
 
     VelLoadingWithTitle {
         anchors.fill: parent

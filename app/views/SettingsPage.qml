@@ -79,7 +79,7 @@ VelPage {
 
         ColumnLayout {
             id: column
-            width: Math.min(list.width - 2 * VelTheme.pageMargin, 860)
+            width: VelTheme.columnWidth(list.width)
             x: (list.width - width) / 2
             y: VelTheme.spacing
             spacing: 0

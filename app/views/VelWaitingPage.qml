@@ -21,9 +21,16 @@ VelPage {
         Material.accent: VelTheme.darkBlue
     }
 
+    // The debug log (vel.ui, silent unless enabled).
+    LoggingCategory {
+        id: log
+        name: "vel.ui"
+        defaultLogLevel: LoggingCategory.Info
+    }
+
     // Signs in with what the sign-in page handed over, or silently at start-up.
     Component.onCompleted: {
-        console.debug("handleNavigation");
+        console.debug(log, "handleNavigation");
         ChangeProvider.account.waitingPageOpened();
     }
 }

@@ -15,7 +15,12 @@ Item {
 
     // Brings the StackView in line with the Navigator's pages: the pages both have in
     // common stay, the rest is popped and pushed.
+    // Tooltips wait for a real mouse move after each change of the stack.
+    readonly property var shownIn: Window.window
+    onShownInChanged: PointerMotion.watch(shownIn)
+
     function sync() {
+        PointerMotion.reset();
         const pages = Navigator.entries.filter(entry => !entry.isDialog);
         let keep = 0;
         while (keep < stack.depth && keep < pages.length

@@ -8,6 +8,13 @@ import Vel
 ToolBar {
     id: bar
 
+    // The debug log (vel.ui, silent unless enabled).
+    LoggingCategory {
+        id: log
+        name: "vel.ui"
+        defaultLogLevel: LoggingCategory.Info
+    }
+
     property string title
     // The page's drawer; the menu button opens it.
     property var drawer: null
@@ -41,7 +48,7 @@ ToolBar {
                 else if (bar.drawer)
                     bar.drawer.open();
                 else
-                    console.info("app bar: this page has no menu");
+                    console.debug(log, "app bar: this page has no menu");
             }
         }
         Label {

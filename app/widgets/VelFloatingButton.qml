@@ -55,6 +55,6 @@ AbstractButton {
         x: -implicitWidth - 12
         y: (button.height - implicitHeight) / 2
         text: button.tooltip
-        visible: button.hovered && button.tooltip !== ""
+        visible: button.hovered && PointerMotion.moved && button.tooltip !== ""
     }
 }

@@ -20,6 +20,6 @@ ToolButton {
     HoverHandler { cursorShape: Qt.PointingHandCursor }
     VelToolTip {
         text: button.tooltip
-        visible: button.hovered && button.tooltip !== ""
+        visible: button.hovered && PointerMotion.moved && button.tooltip !== ""
     }
 }

@@ -15,9 +15,10 @@ ScrollView {
     contentWidth: availableWidth
     clip: true
 
+    // The margins are the least; a wide window centres the column at the content width.
     ColumnLayout {
-        x: imprint.margin
-        width: imprint.availableWidth - 2 * imprint.margin
+        width: Math.min(imprint.availableWidth - 2 * imprint.margin, VelTheme.contentWidth)
+        x: (imprint.availableWidth - width) / 2
         spacing: 4
 
         Item { Layout.preferredHeight: imprint.margin - 4 }

@@ -9,7 +9,7 @@ Flickable {
     id: flick
 
     default property alias content: column.data
-    property real maximumWidth: 900
+    property real maximumWidth: VelTheme.contentWidth
     property bool centerVertically: false
     property alias spacing: column.spacing
 

@@ -13,6 +13,7 @@ TextField {
     placeholderText: "Suche"
     text: ChangeProvider.units.searchText
     leftPadding: 34
+    rightPadding: text !== "" ? 40 : 8
     font.pixelSize: VelTheme.bodySize
     selectByMouse: true
     Material.accent: VelTheme.darkBlue
@@ -38,5 +39,23 @@ TextField {
         source: App.asset("assets/img/icons/search.svg")
         sourceSize: Qt.size(22, 22)
         color: field.accent
+    }
+
+    // Empties the search: the whole list again.
+    VelIconButton {
+        objectName: "searchClearButton"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: 2
+        width: 36
+        height: 36
+        visible: field.text !== ""
+        iconName: "close"
+        iconColor: VelTheme.grey
+        icon.width: 18
+        icon.height: 18
+        tooltip: "Suche leeren"
+        focusPolicy: Qt.NoFocus
+        onClicked: ChangeProvider.units.filterList("")
     }
 }

@@ -32,11 +32,12 @@ ColumnLayout {
 
     spacing: 2
 
-    // The label stays readable above the field once something is typed.
+    // The label stays readable above the field once something is typed. Its line is
+    // kept while it is hidden: the form does not jump when it appears.
     Label {
         Layout.leftMargin: field.rounded ? 14 : 0
         text: field.label
-        visible: input.text !== ""
+        opacity: input.text !== "" ? 1 : 0
         color: input.activeFocus ? VelTheme.darkBlue : VelTheme.grey
         font.pixelSize: 12
     }

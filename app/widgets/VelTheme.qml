@@ -22,6 +22,11 @@ QtObject {
     readonly property color cardMutedStrip: "#A9AEB4"
     readonly property color cardMutedShade: "#E9EAEC"
     readonly property color cardMutedText: "#8A8F96"
+    // The unit cards' coloured edge: solid for `cardStrip` pixels, faded out by
+    // `cardStripFade`; the texts start past it.
+    readonly property int cardStrip: 6
+    readonly property int cardStripFade: 32
+    readonly property int cardTextInset: 44
     // The dark box of the field tooltips.
     readonly property color tooltipBlue: "#0E4194"
     // A disabled main button: a pale pill with grey text (about 5:1), plainly not live.

@@ -38,7 +38,7 @@ Item {
 
         ColumnLayout {
             id: column
-            width: Math.min(parent.width - 2 * VelTheme.pageMargin, 720)
+            width: VelTheme.columnWidth(parent.width)
             x: (parent.width - width) / 2
             y: VelTheme.gap
             spacing: 0

@@ -18,7 +18,7 @@ VelTextFieldEnabled {
 
     // Opened and closed from here: a ToolTip that closes itself (after its timeout) would
     // otherwise lose a binding on its visibility.
-    readonly property bool tooltipWanted: tooltip !== "" && (hover.hovered || forceTooltip)
+    readonly property bool tooltipWanted: tooltip !== "" && ((hover.hovered && PointerMotion.moved) || forceTooltip)
                                           && !(Navigator.top && Navigator.top.isDialog)
     onTooltipWantedChanged: tooltipWanted ? tip.open() : tip.close()
 
@@ -26,10 +26,22 @@ VelTextFieldEnabled {
         id: tip
         delay: hover.hovered ? 350 : 0
         timeout: 20000
-        x: 0
-        y: label.height + 4
-        width: Math.min(420, Math.max(200, label.Window.width - 48))
+        // As wide as its text (at most 420), beside the label's text where there is room,
+        // so that it covers the gap before the row's value and no control under the row;
+        // otherwise under the label.
+        readonly property real textWidth: Math.min(420 - 2 * padding, metrics.advanceWidth + 1)
+        readonly property real besideX: label.contentWidth + 16
+        readonly property bool beside: label.Window.width - label.mapToItem(null, besideX, 0).x
+                                       >= textWidth + 2 * padding + 16
+        x: beside ? besideX : 0
+        y: beside ? (label.height - implicitHeight) / 2 : label.height + 4
+        width: textWidth + 2 * padding
         padding: 10
+        TextMetrics {
+            id: metrics
+            font.pixelSize: VelTheme.smallSize
+            text: label.tooltip
+        }
         contentItem: Text {
             text: label.tooltip
             color: VelTheme.white

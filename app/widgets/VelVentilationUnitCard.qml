@@ -52,8 +52,8 @@ VelInlineOverlayTooltip {
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: card.stripColor }
-            GradientStop { position: 6 / Math.max(box.width, 60); color: card.stripColor }
-            GradientStop { position: 40 / Math.max(box.width, 60); color: card.shadeColor }
+            GradientStop { position: VelTheme.cardStrip / Math.max(box.width, 60); color: card.stripColor }
+            GradientStop { position: VelTheme.cardStripFade / Math.max(box.width, 60); color: card.shadeColor }
             GradientStop { position: 1; color: card.shadeLightColor }
         }
 
@@ -83,7 +83,7 @@ VelInlineOverlayTooltip {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: 24
+            anchors.leftMargin: VelTheme.cardTextInset
             anchors.rightMargin: box.height * 4 / 3 + 24
             spacing: 3
 

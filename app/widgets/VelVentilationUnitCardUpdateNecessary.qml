@@ -8,6 +8,9 @@ Rectangle {
     id: row
 
     property alias guid: text.guid
+    // A multi-selection runs: this unit cannot take part, so it is shown muted like the
+    // cards of another type.
+    property bool muted: false
 
     implicitHeight: text.implicitHeight + 28
     radius: VelTheme.cardRadius
@@ -16,10 +19,10 @@ Rectangle {
     clip: true
     gradient: Gradient {
         orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: VelTheme.red }
-        GradientStop { position: 6 / Math.max(row.width, 60); color: VelTheme.red }
-        GradientStop { position: 40 / Math.max(row.width, 60); color: VelTheme.lightGrey }
-        GradientStop { position: 1; color: VelTheme.cardShadeLight }
+        GradientStop { position: 0; color: row.muted ? VelTheme.cardMutedStrip : VelTheme.red }
+        GradientStop { position: VelTheme.cardStrip / Math.max(row.width, 60); color: row.muted ? VelTheme.cardMutedStrip : VelTheme.red }
+        GradientStop { position: VelTheme.cardStripFade / Math.max(row.width, 60); color: row.muted ? VelTheme.cardMutedShade : VelTheme.lightGrey }
+        GradientStop { position: 1; color: row.muted ? VelTheme.lightGrey : VelTheme.cardShadeLight }
     }
 
     VelVentilationUnitUpdateNecessaryText {
@@ -27,8 +30,9 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        anchors.leftMargin: 24
+        anchors.leftMargin: VelTheme.cardTextInset
         anchors.rightMargin: 20
         deleteAtSide: true
+        opacity: row.muted ? 0.55 : 1
     }
 }

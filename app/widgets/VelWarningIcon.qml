@@ -30,6 +30,6 @@ Item {
         color: VelTheme.red
         text: icon.tooltip
         timeout: 4000
-        visible: hover.hovered
+        visible: hover.hovered && PointerMotion.moved
     }
 }

@@ -12,7 +12,7 @@ ListView {
     property HomePresenter home
     // The width the rows use; the list itself fills the page so that the wheel scrolls
     // it anywhere.
-    readonly property real rowWidth: Math.min(width - 2 * VelTheme.pageMargin, 960)
+    readonly property real rowWidth: VelTheme.columnWidth(width)
     readonly property real rowX: (width - rowWidth) / 2
 
     objectName: "ventilationUnitList"
@@ -22,7 +22,6 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     reuseItems: true
     cacheBuffer: 240
-    topMargin: 16
     bottomMargin: 24
     focus: true
     keyNavigationEnabled: false
@@ -47,12 +46,15 @@ ListView {
         event.accepted = true;
     }
 
+    // The space above the header is part of it: a top margin of the list would open the
+    // page scrolled down by that margin.
     header: Item {
         width: list.width
-        height: headerColumn.implicitHeight + list.spacing
+        height: headerColumn.implicitHeight + list.spacing + 16
         ColumnLayout {
             id: headerColumn
             x: list.rowX
+            y: 16
             width: list.rowWidth
             spacing: 12
             VelDescInfoTooltip {
@@ -203,6 +205,7 @@ ListView {
             VelVentilationUnitCardUpdateNecessary {
                 objectName: "updateRow_" + row.guid
                 guid: row.guid
+                muted: list.home && list.home.selectionRunning
             }
         }
     }

@@ -279,6 +279,26 @@ private slots:
         QVERIFY(f.lanRequests().isEmpty());
     }
 
+    // A search typed on the home page before pairing would hide the new unit: the home
+    // page lists every unit again, with an empty search.
+    void theNewUnitIsListedAfterASearch() {
+        LanFixture f;
+        f.signIn(QStringLiteral("three@test.example"));
+        waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
+        f.units().filterList(QStringLiteral("Küche"));
+        QCOMPARE(f.core().displayedVentilationUnits().size(), 1);
+
+        waitForTask(f.pairing().pairManually(QStringLiteral("HAND801"), QStringLiteral("Vel50QZ")));
+
+        QCOMPARE(f.navigator.routes(), QStringList{"/HomePage"});
+        QCOMPARE(f.units().searchText(), QString());
+        QList<qint64> shown;
+        for (const auto &unit : f.core().displayedVentilationUnits())
+            shown << unit->guid.value_or(-1);
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, (QList<qint64>{801, 911, 912, 913}));
+    }
+
     void pairingAgainReplacesTheEntry() {
         LanFixture f;
         f.signIn(QStringLiteral("pair@test.example"));

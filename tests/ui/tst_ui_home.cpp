@@ -130,6 +130,14 @@ private slots:
     void sortFilterSearchAndReload() {
         openHome();
         AppWindow &w = window();
+        // The page opens at its top: the search row is not scrolled under the app bar.
+        auto *list = findVisible(w, QStringLiteral("ventilationUnitList"));
+        QVERIFY(list);
+        QTRY_VERIFY(findVisible(w, QStringLiteral("searchField")));
+        QVERIFY(list->property("atYBeginning").toBool());
+        const QPointF fieldTop =
+            findVisible(w, QStringLiteral("searchField"))->mapToItem(list, QPointF(0, 0));
+        QVERIFY2(fieldTop.y() >= 8, qPrintable(QString::number(fieldTop.y())));
         const QStringList all = listedNames(w);
         QCOMPARE(all.size(), 8);
 
@@ -162,6 +170,16 @@ private slots:
         for (const QString &name : listedNames(w))
             QVERIFY2(name.contains(QStringLiteral("zimmer"), Qt::CaseInsensitive), qPrintable(name));
         w.saveScreen(QStringLiteral("home_search"));
+
+        // The field's × empties the search: every unit again.
+        click(w, findVisible(w, QStringLiteral("searchClearButton")));
+        QTRY_COMPARE(listedNames(w).size(), 8);
+        QCOMPARE(findVisible(w, QStringLiteral("searchField"))->property("text").toString(), QString());
+        QTRY_VERIFY(!findVisible(w, QStringLiteral("searchClearButton")));
+        click(w, findVisible(w, QStringLiteral("searchField")));
+        for (const char key : QByteArrayLiteral("ZIMMER"))
+            QTest::keyClick(&w.window(), key);
+        QTRY_COMPARE(listedNames(w).size(), 4);
 
         // Reload: the list from the cloud again (the loading text meanwhile), the search
         // text cleared.

@@ -6,6 +6,7 @@
 // and 1920×1080 into build/screens/ for review.
 
 #include "app_window.h"
+#include "page_interaction.h"
 
 #include "change_notifier/account_part.h"
 #include "change_notifier/commands_part.h"
@@ -229,6 +230,34 @@ private slots:
             QTRY_VERIFY(!window->visibleTexts().filter(QStringLiteral("Hat nur einen Einfluss")).isEmpty());
             QTest::qWait(300);
             window->saveScreen(QStringLiteral("settings_tooltip"));
+            // It lies beside the label, clear of the values of its row and the rows under it.
+            const QList<QQuickItem *> tipTexts =
+                uitest::findItems(window->window().contentItem(), [](QQuickItem *item) {
+                    return item->inherits("QQuickText") && item->property("text").toString().startsWith(
+                                                               QStringLiteral("Hat nur einen Einfluss"));
+                });
+            QCOMPARE(tipTexts.size(), 1);
+            const QRectF tip = tipTexts[0]->mapRectToScene(tipTexts[0]->boundingRect());
+            const QList<QQuickItem *> values =
+                uitest::findItems(window->window().contentItem(), [](QQuickItem *item) {
+                    return item->objectName() == QLatin1String("rowValue");
+                });
+            QVERIFY(values.size() > 5);
+            for (QQuickItem *value : values) {
+                QVERIFY2(!tip.intersects(value->mapRectToScene(value->boundingRect())),
+                         qPrintable(value->property("text").toString()));
+            }
+            QVERIFY(tip.left() > label.x());
+
+            // The page opened again under the resting pointer: no tooltip until it moves.
+            window->navigator().pushAndRemoveUntil(QStringLiteral("/SettingsPage"),
+                                                   QStringLiteral("/HomePage"));
+            QVERIFY(window->waitForPage(QStringLiteral("/SettingsPage")));
+            QTRY_VERIFY(row(QStringLiteral("TargetRoomTemperature")));
+            QTest::qWait(800);
+            QVERIFY(window->visibleTexts().filter(QStringLiteral("Hat nur einen Einfluss")).isEmpty());
+            QTest::mouseMove(&window->window(), label.toPoint() + QPoint(2, 0));
+            QTRY_VERIFY(!window->visibleTexts().filter(QStringLiteral("Hat nur einen Einfluss")).isEmpty());
             QTest::mouseMove(&window->window(), QPoint(5, 700));
             list()->setProperty("contentY", 10000);
             QTest::qWait(50);

@@ -7,6 +7,19 @@
 #include "ui/vel_info_dialogs.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+
+namespace {
+
+// Every message the app logs while a test runs: category and text.
+QList<QPair<QString, QString>> logged;
+QtMessageHandler testHandler = nullptr;
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    logged << qMakePair(QString::fromLatin1(context.category ? context.category : ""), text);
+    testHandler(type, context, text);
+}
+
+} // namespace
 
 class TestUiStartup : public QObject {
     Q_OBJECT
@@ -22,13 +35,27 @@ private slots:
         QString error;
         QVERIFY2(sim.start(options, &error), qPrintable(error));
 
-        // The waiting page is the first page: it starts the sign-in and says so.
-        QTest::ignoreMessage(QtDebugMsg, "handleNavigation");
+        // The waiting page is the first page: it starts the sign-in, and says so only in the
+        // debug log, which is silent unless enabled.
+        testHandler = qInstallMessageHandler(recordMessage);
+        auto restore = qScopeGuard([] { qInstallMessageHandler(testHandler); });
+        const auto saidSo = [] {
+            return std::count(logged.cbegin(), logged.cend(),
+                              qMakePair(QStringLiteral("vel.ui"), QStringLiteral("handleNavigation")));
+        };
         uitest::AppWindow window({QStringLiteral("--base-url"), sim.baseUrl().toString()});
         QVERIFY(window.app().started());
         window.saveScreen(QStringLiteral("startup_first_frame"));
         // Nobody is remembered: the entry page takes over.
         QVERIFY(window.waitForPage(QStringLiteral("/LoginRegisterPage")));
+        QCOMPARE(saidSo(), 0);
+        for (const auto &[category, text] : std::as_const(logged))
+            QVERIFY2(category != QLatin1String("qml") && category != QLatin1String("js"), qPrintable(text));
+        QLoggingCategory::setFilterRules(QStringLiteral("vel.ui.debug=true"));
+        window.navigator().pushAndRemoveAll(QStringLiteral("/VelWaitingPage"));
+        QVERIFY(window.waitForPage(QStringLiteral("/LoginRegisterPage")));
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(saidSo(), 1);
 
         // A message dialog over the page: neither a click outside nor the back action
         // closes it; its button does.
