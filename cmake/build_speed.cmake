@@ -5,8 +5,10 @@
 # vel_pch_core and vel_pch_quick, and every other target reuses one of them (REUSE_FROM).
 # Reuse needs the same compiler flags; all targets here share them (build type, C++20,
 # position-independent code). Macros may differ, as long as the header means the same
-# under both: the core header holds nothing that looks at the Qt module macros, and the
-# Quick header is used only by targets that link the app library, so they have its macros.
+# under both; the header's macros (QT_NETWORK_LIB, ...) reach every file that uses it. So
+# the core header holds nothing that looks at the Qt module macros (QtTest's QTEST_MAIN
+# picks its application class by them), and the Quick header is used only by the app
+# library and the targets that link it, which have its macros anyway.
 #
 # Unity builds: the app's libraries and the simulator's core are compiled a few files at a
 # time as one translation unit. Files whose file-local names (anonymous namespaces,
@@ -119,4 +121,15 @@ if(VEL_UNITY_BUILD)
     endif()
   endforeach()
   set_target_properties(velcloud_sim_core PROPERTIES UNITY_BUILD ON)
+endif()
+
+# A file added to a unity-built folder may share a file-local name with another file of
+# its target; this test names both files (scripts/find-unity-clashes.py).
+if(VEL_UNITY_BUILD AND VEL_BUILD_TESTS)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME unity_file_local_names
+      COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/find-unity-clashes.py ${CMAKE_BINARY_DIR})
+    set_tests_properties(unity_file_local_names PROPERTIES LABELS build)
+  endif()
 endif()
