@@ -1,0 +1,1 @@
+// Anchor of a precompiled header target (cmake/build_speed.cmake); it has no code.
