@@ -1,3 +1,5 @@
+#include "sim_state_fixture.h"
+
 #include "change_notifier/failure_dialogs.h"
 #include "exceptions/exceptions.h"
 #include "platform/http_client.h"
@@ -14,6 +16,8 @@
 using testca::Transport;
 
 Q_DECLARE_METATYPE(Transport)
+enum class ListFault { StreamReset, ConnectionClosed, ServiceUnavailable, WrongHostCertificate };
+Q_DECLARE_METATYPE(ListFault)
 Q_DECLARE_METATYPE(velsim::DropMode)
 Q_DECLARE_METATYPE(HttpHeaders)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
@@ -277,6 +281,79 @@ private slots:
         const Outcome o = outcomeOf(client->send("GET", url("/Account/y"), {}));
         QVERIFY2(o.reply, qPrintable(o.what));
         QCOMPARE(o.reply->statusCode, 404);
+    }
+
+    // A fault while the unit list loads, on either transport, ends in the dialog it maps
+    // to, reports nothing as loaded and leaves the status ready. Over HTTP/2 the reset is
+    // an RST_STREAM and the close a GOAWAY while the other snapshots are still on the way.
+    void listFaultEndsInItsDialog_data() {
+        QTest::addColumn<Transport>("transport");
+        QTest::addColumn<ListFault>("fault");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString offline =
+            QStringLiteral("Zum Gerät konnte keine Verbindung aufgebaut werden, da dieses nicht online ist.");
+        for (Transport t : {Transport::Http1, Transport::Https2}) {
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::newRow(QStringLiteral("%1: %2").arg(testca::nameOf(t), what).toUtf8());
+            };
+            row("snapshot reset") << t << ListFault::StreamReset << "Gerät nicht online" << offline;
+            row("connection closed mid-list")
+                << t << ListFault::ConnectionClosed << "Gerät nicht online" << offline;
+            row("status 503") << t << ListFault::ServiceUnavailable << "Fehler"
+                              << "Anfrage war nicht erfolgreich. Http Status Code: 503\n/api/Snapshot/12";
+        }
+        QTest::newRow("https, HTTP/2: wrong host name")
+            << Transport::Https2 << ListFault::WrongHostCertificate << "Unsichere Verbindung"
+            << CertificateException::text();
+    }
+    void listFaultEndsInItsDialog() {
+        QFETCH(Transport, transport);
+        QFETCH(ListFault, fault);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        // The wrong certificate: a second simulator presents it; the user is signed in
+        // already (the token does not matter, the request never leaves the handshake).
+        velsim::Simulator wrongHost;
+        if (fault == ListFault::WrongHostCertificate) {
+            velsim::SimulatorOptions options;
+            options.lan = false;
+            options.scenarioJson = statetest::scenario();
+            options.logSink = [](const QString &) {};
+            testca::useTransport(options, Transport::Https2, "wrong-host.pem");
+            QVERIFY(wrongHost.start(options));
+        }
+        statetest::SimFixture f(statetest::scenario(),
+                                fault == ListFault::WrongHostCertificate ? wrongHost.baseUrl().toString()
+                                                                         : QString(),
+                                false, transport);
+        if (fault == ListFault::WrongHostCertificate) {
+            f.signInWith({});
+        } else {
+            f.signIn(QStringLiteral("multi@test.example"));
+            velsim::Fault forced;
+            forced.pathPattern = QStringLiteral("/api/Snapshot/12");
+            forced.latencyMs = 100; // the other snapshots are on the way meanwhile
+            if (fault == ListFault::StreamReset)
+                forced.drop = velsim::DropMode::Reset;
+            if (fault == ListFault::ConnectionClosed)
+                forced.drop = velsim::DropMode::Close;
+            if (fault == ListFault::ServiceUnavailable)
+                forced.httpStatus = 503;
+            f.sim.addFault(forced);
+        }
+        f.core().setStatusIsLoading(QStringLiteral("Geräte werden geladen..."));
+        statetest::Background run(f.core().internetRequestLoading(
+            [&]() -> QCoro::Task<> { co_await f.units().getAllVentilationUnitsPairedWithCurrentUser(); }));
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        QCOMPARE(f.dialogs.topDialog()->title(), title);
+        QCOMPARE(f.dialogs.topDialog()->text(), text);
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(run.done());
+        QVERIFY(!run.state->error);
+        QVERIFY(!f.core().isLoading());
+        QVERIFY(!f.unitNames().contains(QStringLiteral("Anbau")));
+        QVERIFY(!f.unitNames().contains(QStringLiteral("Bad"))); // same product id: none of its units
     }
 
     // A body far beyond HTTP/2's flow-control windows arrives whole, on every transport.
