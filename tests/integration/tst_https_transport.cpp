@@ -356,6 +356,49 @@ private slots:
         QVERIFY(!f.unitNames().contains(QStringLiteral("Bad"))); // same product id: none of its units
     }
 
+    // The app's client with its pool of managers: single requests one after another stay
+    // on one kept-alive connection (one TLS handshake); a burst spreads over more than
+    // one manager's six HTTP/1.1 connections, and stays on one connection over HTTP/2.
+    void managersAreFilledInTurn_data() {
+        QTest::addColumn<Transport>("transport");
+        QTest::addColumn<int>("burstConnectionsAtLeast");
+        QTest::addColumn<int>("burstConnectionsAtMost");
+        QTest::newRow("http/1.1") << Transport::Http1 << 7 << 20;
+        QTest::newRow("https, HTTP/2") << Transport::Https2 << 1 << 1;
+    }
+    void managersAreFilledInTurn() {
+        QFETCH(Transport, transport);
+        QFETCH(int, burstConnectionsAtLeast);
+        QFETCH(int, burstConnectionsAtMost);
+        start(transport);
+        client = std::make_unique<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
+        for (int i = 0; i < 5; ++i)
+            outcomeOf(client->send("GET", url("/Account/x"), {}));
+        QSet<quint16> single;
+        for (const auto &r : sim->requests())
+            single.insert(r.peerPort);
+        QCOMPARE(single.size(), 1);
+
+        sim->clearRequests();
+        sim->setLatencyMs(50); // all of the burst is open at once
+        int done = 0;
+        auto one = [&]() -> QCoro::Task<int> {
+            co_await client->send("GET", url("/Account/y"), {});
+            ++done;
+            co_return 0;
+        };
+        std::vector<QCoro::Task<int>> burst;
+        for (int i = 0; i < 20; ++i)
+            burst.push_back(one());
+        QTRY_COMPARE(done, 20);
+        QSet<quint16> connections;
+        for (const auto &r : sim->requests())
+            connections.insert(r.peerPort);
+        QVERIFY2(connections.size() >= burstConnectionsAtLeast &&
+                     connections.size() <= burstConnectionsAtMost,
+                 qPrintable(QString::number(connections.size())));
+    }
+
     // A body far beyond HTTP/2's flow-control windows arrives whole, on every transport.
     void largeBodyArrivesWhole_data() {
         QTest::addColumn<Transport>("transport");
