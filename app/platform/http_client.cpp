@@ -234,16 +234,31 @@ NetworkHttpClient::NetworkHttpClient(QNetworkAccessManager *manager, int ownMana
         for (int i = 0; i < std::max(1, ownManagers); ++i)
             m_ownManagers.push_back(std::make_unique<QNetworkAccessManager>());
         manager = m_ownManagers.front().get();
+        m_inFlight.assign(m_ownManagers.size(), 0);
     }
     m_manager = manager;
 }
 
-QNetworkAccessManager *NetworkHttpClient::nextManager() {
-    if (m_ownManagers.size() < 2)
-        return m_manager;
-    QNetworkAccessManager *manager = m_ownManagers[m_nextManager].get();
-    m_nextManager = (m_nextManager + 1) % m_ownManagers.size();
-    return manager;
+std::size_t NetworkHttpClient::managerFor(const QUrl &url) const {
+    const int room = m_multiplexedHosts.contains(url.authority()) ? 100 : 6;
+    std::size_t leastBusy = 0;
+    for (std::size_t i = 0; i < m_inFlight.size(); ++i) {
+        if (m_inFlight[i] < room)
+            return i;
+        if (m_inFlight[i] < m_inFlight[leastBusy])
+            leastBusy = i;
+    }
+    return leastBusy;
+}
+
+void NetworkHttpClient::track(std::size_t manager, QNetworkReply *reply, const QUrl &url) {
+    ++m_inFlight[manager];
+    QObject::connect(reply, &QNetworkReply::finished, m_ownManagers[manager].get(),
+                     [this, manager, reply, url] {
+                         --m_inFlight[manager];
+                         if (reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool())
+                             m_multiplexedHosts.insert(url.authority());
+                     });
 }
 
 NetworkHttpClient::~NetworkHttpClient() = default;
@@ -270,7 +285,8 @@ QNetworkReply *NetworkHttpClient::start(const QByteArray &method, const QUrl &ur
     qCDebug(lcHttp).noquote() << method << url.toDisplayString(QUrl::RemoveUserInfo)
                               << (body ? QStringLiteral("(%1 bytes)").arg(body->size())
                                        : QStringLiteral("(no body)"));
-    QNetworkAccessManager *manager = nextManager();
+    const std::size_t index = m_ownManagers.size() > 1 ? managerFor(url) : 0;
+    QNetworkAccessManager *manager = m_ownManagers.size() > 1 ? m_ownManagers[index].get() : m_manager.data();
     QNetworkReply *reply = nullptr;
     if (method == "GET" && !body) {
         reply = manager->get(request);
@@ -293,6 +309,8 @@ QNetworkReply *NetworkHttpClient::start(const QByteArray &method, const QUrl &ur
             texts << error.errorString();
         reply->setProperty(certificateErrorsProperty, texts);
     });
+    if (m_ownManagers.size() > 1)
+        track(index, reply, url);
     return reply;
 }
 

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <chrono>
 #include <memory>
@@ -125,12 +126,20 @@ private:
     QNetworkReply *start(const QByteArray &method, const QUrl &url, const HttpHeaders &headers,
                          const std::optional<QByteArray> &body, HttpRequestOptions options);
 
-    QNetworkAccessManager *nextManager();
     // Whether the reply ended by the client's own request time-out.
     bool timedOut(const QNetworkReply &reply, HttpRequestOptions options) const;
+    // Of the own managers: the first with room on its connections (six requests, as an
+    // HTTP/1.1 manager opens six connections; a hundred once the host answered over
+    // HTTP/2, which multiplexes them on one), else the least busy. Single requests so
+    // stay on one warm connection (one TLS handshake, not one per manager), and a burst
+    // spreads over as many managers as it needs.
+    std::size_t managerFor(const QUrl &url) const;
+    void track(std::size_t manager, QNetworkReply *reply, const QUrl &url);
 
+    // Declared before the managers: replies still report to them while those go.
+    std::vector<int> m_inFlight;
+    QSet<QString> m_multiplexedHosts;
     std::vector<std::unique_ptr<QNetworkAccessManager>> m_ownManagers;
-    std::size_t m_nextManager = 0;
     QPointer<QNetworkAccessManager> m_manager;
     std::chrono::milliseconds m_requestTimeout = defaultRequestTimeout;
 };

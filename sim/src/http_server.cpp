@@ -279,6 +279,9 @@ quint16 HttpServer::port() const {
 void HttpServer::onNewConnection() {
     while (m_server && m_server->hasPendingConnections()) {
         QTcpSocket *socket = m_server->nextPendingConnection();
+        // Answers go out at once, not held back for the ACK of the previous segment
+        // (HTTP/2 writes its frames, and TLS its records, in several pieces).
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         // QSslServer hands sockets out once the handshake is done; ALPN has chosen by then.
         const auto *tlsSocket = qobject_cast<QSslSocket *>(socket);
         ExchangeTarget *connection = nullptr;

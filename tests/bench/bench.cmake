@@ -1,6 +1,9 @@
 # Benchmarks: executables run by hand, not tests.
 add_executable(bench_unit_list ${CMAKE_CURRENT_LIST_DIR}/bench_unit_list.cpp)
+target_include_directories(bench_unit_list PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_link_libraries(bench_unit_list PRIVATE vel_all velcloud_sim_core)
+target_compile_definitions(bench_unit_list PRIVATE VELSIM_BINARY="$<TARGET_FILE:velcloud-sim>")
+add_dependencies(bench_unit_list velcloud-sim)
 add_executable(bench_local_store ${CMAKE_CURRENT_LIST_DIR}/bench_local_store.cpp)
 target_include_directories(bench_local_store PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_link_libraries(bench_local_store PRIVATE vel_controller)
@@ -10,6 +13,7 @@ target_include_directories(bench_pairing PRIVATE ${CMAKE_SOURCE_DIR}/tests/suppo
 target_link_libraries(bench_pairing PRIVATE vel_all velcloud_sim_core Qt6::Test)
 # Start-up of the real host program offscreen: first frame, start page, memory, idle CPU.
 add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
+target_include_directories(bench_startup PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_link_libraries(bench_startup PRIVATE vel_all velcloud_sim_core Qt6::Test)
 target_compile_definitions(bench_startup PRIVATE VEL_HOST_EXECUTABLE="$<TARGET_FILE:vel_ventaro_v2>"
   VEL_TOUR_EXECUTABLE="$<TARGET_FILE:vel_tour>")

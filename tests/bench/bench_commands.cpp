@@ -4,6 +4,8 @@
 // alone. The commands of different units run side by side, so every N should stay
 // within 1.5 times one unit.
 //
+// It runs over plain http (HTTP/1.1) and then over https with HTTP/2.
+//
 //   bench_commands [command-delay-ms] [N ...]      default: 700 ms, N = 1 10 50
 
 #include "bench_state.h"
@@ -70,13 +72,13 @@ struct Bench {
     }
 };
 
-QCoro::Task<> runAll(int commandDelayMs, QList<int> counts) {
+QCoro::Task<> runTransport(int commandDelayMs, QList<int> counts, testca::Transport transport) {
     const int most = *std::max_element(counts.begin(), counts.end());
     bench::Setup setup;
     velsim::SimulatorOptions options;
     options.commandDelayMs = commandDelayMs;
     options.scenarioJson = bench::scenarioWithUnits(most, 7000);
-    if (!setup.start(options, QStringLiteral("/SettingsPage"))) {
+    if (!setup.start(options, QStringLiteral("/SettingsPage"), transport)) {
         QCoreApplication::exit(1);
         co_return;
     }
@@ -99,8 +101,8 @@ QCoro::Task<> runAll(int commandDelayMs, QList<int> counts) {
         }
     });
     Bench bench{state};
-    std::printf("command delay %d ms (status 1, then 2), polls 500 ms apart, median of %d runs\n",
-                commandDelayMs, runsPerFigure);
+    std::printf("%s: command delay %d ms (status 1, then 2), polls 500 ms apart, median of %d runs\n",
+                testca::nameOf(transport), commandDelayMs, runsPerFigure);
     const qint64 one = co_await bench.median({});
     std::printf("one unit           time=%6lld ms\n", static_cast<long long>(one));
     for (const int count : counts) {
@@ -112,6 +114,13 @@ QCoro::Task<> runAll(int commandDelayMs, QList<int> counts) {
         std::printf("N=%3d side by side time=%6lld ms  ratio=%.2f\n", count, static_cast<long long>(time),
                     double(time) / double(one));
     }
+    std::printf("requests: %s\n", qPrintable(setup.protocolsUsed()));
+    QObject::disconnect(&navigator, &Navigator::stackChanged, &navigator, nullptr);
+}
+
+QCoro::Task<> runAll(int commandDelayMs, QList<int> counts) {
+    for (const testca::Transport transport : {testca::Transport::Http1, testca::Transport::Https2})
+        co_await runTransport(commandDelayMs, counts, transport);
     QCoreApplication::quit();
 }
 

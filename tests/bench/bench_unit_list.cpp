@@ -1,7 +1,12 @@
-// Signs in to an in-process simulator and loads N units with a fixed latency per request,
+// Signs in to a simulator and loads N units with a fixed latency per request,
 // then prints the time next to the round-trip bound of the loading rules:
 // product ids one after another (one status request each), the snapshots of a product
 // id together, then each unit's program loads one after another.
+//
+// Each N runs over plain http (HTTP/1.1: at most six connections per manager) and over
+// https with HTTP/2 (every request of a manager multiplexed on one connection), first with
+// the simulator in this process (its work and the app's share one thread), then with the
+// simulator in a process of its own, as the real service runs elsewhere.
 //
 //   bench_unit_list [latency-ms] [N ...]        default: 40 ms, N = 10 50 200
 
@@ -19,14 +24,20 @@
 
 namespace {
 
-QCoro::Task<> runOnce(int count, int latencyMs) {
+QCoro::Task<> runOnce(int count, int latencyMs, testca::Transport transport, bool ownProcess) {
     bench::Setup setup;
+    bench::SimProcess process;
     velsim::SimulatorOptions options;
     options.latencyMs = latencyMs;
     // FeatureWord 141: bypass, VOC, humidity and an air damper, so both programs load.
     options.scenarioJson = bench::scenarioWithUnits(count, 5000, {{"FeatureWord", 141}});
-    if (!setup.start(options, QStringLiteral("/VelWaitingPage")))
+    if (ownProcess) {
+        if (!process.start(options.scenarioJson, latencyMs, options.commandDelayMs, transport))
+            co_return;
+        setup.connect(process.baseUrl(), QStringLiteral("/VelWaitingPage"));
+    } else if (!setup.start(options, QStringLiteral("/VelWaitingPage"), transport)) {
         co_return;
+    }
     ChangeProvider &state = *setup.state;
     co_await setup.signIn();
 
@@ -40,15 +51,21 @@ QCoro::Task<> runOnce(int count, int latencyMs) {
     const int roundTrips = static_cast<int>(productIds.size()) + 1 + 2;
     const double bound = roundTrips * latencyMs;
     const qsizetype loaded = state.core().units().size();
-    std::printf("N=%4d  loaded=%4lld  time=%6lld ms  bound=%6.0f ms (%d round trips)  ratio=%.2f\n", count,
-                static_cast<long long>(loaded), static_cast<long long>(elapsed), bound, roundTrips,
-                bound > 0 ? elapsed / bound : 0.0);
+    NetworkHttpClient logReader;
+    const QString protocols = ownProcess ? co_await process.protocolsUsed(logReader) : setup.protocolsUsed();
+    std::printf(
+        "%-12s %-16s N=%4d  loaded=%4lld  time=%6lld ms  bound=%6.0f ms (%d round trips)  ratio=%.2f  [%s]\n",
+        ownProcess ? "own process" : "in-process", testca::nameOf(transport), count,
+        static_cast<long long>(loaded), static_cast<long long>(elapsed), bound, roundTrips,
+        bound > 0 ? elapsed / bound : 0.0, qPrintable(protocols));
 }
 
 QCoro::Task<> runAll(int latencyMs, QList<int> counts) {
     std::printf("latency per request: %d ms\n", latencyMs);
-    for (const int count : counts)
-        co_await runOnce(count, latencyMs);
+    for (const bool ownProcess : {false, true})
+        for (const int count : counts)
+            for (const testca::Transport transport : {testca::Transport::Http1, testca::Transport::Https2})
+                co_await runOnce(count, latencyMs, transport, ownProcess);
     QCoreApplication::quit();
 }
 

@@ -1,3 +1,5 @@
+#include "sim_state_fixture.h"
+
 #include "change_notifier/failure_dialogs.h"
 #include "exceptions/exceptions.h"
 #include "platform/http_client.h"
@@ -14,6 +16,8 @@
 using testca::Transport;
 
 Q_DECLARE_METATYPE(Transport)
+enum class ListFault { StreamReset, ConnectionClosed, ServiceUnavailable, WrongHostCertificate };
+Q_DECLARE_METATYPE(ListFault)
 Q_DECLARE_METATYPE(velsim::DropMode)
 Q_DECLARE_METATYPE(HttpHeaders)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
@@ -277,6 +281,122 @@ private slots:
         const Outcome o = outcomeOf(client->send("GET", url("/Account/y"), {}));
         QVERIFY2(o.reply, qPrintable(o.what));
         QCOMPARE(o.reply->statusCode, 404);
+    }
+
+    // A fault while the unit list loads, on either transport, ends in the dialog it maps
+    // to, reports nothing as loaded and leaves the status ready. Over HTTP/2 the reset is
+    // an RST_STREAM and the close a GOAWAY while the other snapshots are still on the way.
+    void listFaultEndsInItsDialog_data() {
+        QTest::addColumn<Transport>("transport");
+        QTest::addColumn<ListFault>("fault");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString offline =
+            QStringLiteral("Zum Gerät konnte keine Verbindung aufgebaut werden, da dieses nicht online ist.");
+        for (Transport t : {Transport::Http1, Transport::Https2}) {
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::newRow(QStringLiteral("%1: %2").arg(testca::nameOf(t), what).toUtf8());
+            };
+            row("snapshot reset") << t << ListFault::StreamReset << "Gerät nicht online" << offline;
+            row("connection closed mid-list")
+                << t << ListFault::ConnectionClosed << "Gerät nicht online" << offline;
+            row("status 503") << t << ListFault::ServiceUnavailable << "Fehler"
+                              << "Anfrage war nicht erfolgreich. Http Status Code: 503\n/api/Snapshot/12";
+        }
+        QTest::newRow("https, HTTP/2: wrong host name")
+            << Transport::Https2 << ListFault::WrongHostCertificate << "Unsichere Verbindung"
+            << CertificateException::text();
+    }
+    void listFaultEndsInItsDialog() {
+        QFETCH(Transport, transport);
+        QFETCH(ListFault, fault);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        // The wrong certificate: a second simulator presents it; the user is signed in
+        // already (the token does not matter, the request never leaves the handshake).
+        velsim::Simulator wrongHost;
+        if (fault == ListFault::WrongHostCertificate) {
+            velsim::SimulatorOptions options;
+            options.lan = false;
+            options.scenarioJson = statetest::scenario();
+            options.logSink = [](const QString &) {};
+            testca::useTransport(options, Transport::Https2, "wrong-host.pem");
+            QVERIFY(wrongHost.start(options));
+        }
+        statetest::SimFixture f(statetest::scenario(),
+                                fault == ListFault::WrongHostCertificate ? wrongHost.baseUrl().toString()
+                                                                         : QString(),
+                                false, transport);
+        if (fault == ListFault::WrongHostCertificate) {
+            f.signInWith({});
+        } else {
+            f.signIn(QStringLiteral("multi@test.example"));
+            velsim::Fault forced;
+            forced.pathPattern = QStringLiteral("/api/Snapshot/12");
+            forced.latencyMs = 100; // the other snapshots are on the way meanwhile
+            if (fault == ListFault::StreamReset)
+                forced.drop = velsim::DropMode::Reset;
+            if (fault == ListFault::ConnectionClosed)
+                forced.drop = velsim::DropMode::Close;
+            if (fault == ListFault::ServiceUnavailable)
+                forced.httpStatus = 503;
+            f.sim.addFault(forced);
+        }
+        f.core().setStatusIsLoading(QStringLiteral("Geräte werden geladen..."));
+        statetest::Background run(f.core().internetRequestLoading(
+            [&]() -> QCoro::Task<> { co_await f.units().getAllVentilationUnitsPairedWithCurrentUser(); }));
+        QTRY_VERIFY(f.dialogs.topDialog() != nullptr);
+        QCOMPARE(f.dialogs.topDialog()->title(), title);
+        QCOMPARE(f.dialogs.topDialog()->text(), text);
+        waitForTask(f.dialogs.pressButton(0));
+        QTRY_VERIFY(run.done());
+        QVERIFY(!run.state->error);
+        QVERIFY(!f.core().isLoading());
+        QVERIFY(!f.unitNames().contains(QStringLiteral("Anbau")));
+        QVERIFY(!f.unitNames().contains(QStringLiteral("Bad"))); // same product id: none of its units
+    }
+
+    // The app's client with its pool of managers: single requests one after another stay
+    // on one kept-alive connection (one TLS handshake); a burst spreads over more than
+    // one manager's six HTTP/1.1 connections, and stays on one connection over HTTP/2.
+    void managersAreFilledInTurn_data() {
+        QTest::addColumn<Transport>("transport");
+        QTest::addColumn<int>("burstConnectionsAtLeast");
+        QTest::addColumn<int>("burstConnectionsAtMost");
+        QTest::newRow("http/1.1") << Transport::Http1 << 7 << 20;
+        QTest::newRow("https, HTTP/2") << Transport::Https2 << 1 << 1;
+    }
+    void managersAreFilledInTurn() {
+        QFETCH(Transport, transport);
+        QFETCH(int, burstConnectionsAtLeast);
+        QFETCH(int, burstConnectionsAtMost);
+        start(transport);
+        client = std::make_unique<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
+        for (int i = 0; i < 5; ++i)
+            outcomeOf(client->send("GET", url("/Account/x"), {}));
+        QSet<quint16> single;
+        for (const auto &r : sim->requests())
+            single.insert(r.peerPort);
+        QCOMPARE(single.size(), 1);
+
+        sim->clearRequests();
+        sim->setLatencyMs(50); // all of the burst is open at once
+        int done = 0;
+        auto one = [&]() -> QCoro::Task<int> {
+            co_await client->send("GET", url("/Account/y"), {});
+            ++done;
+            co_return 0;
+        };
+        std::vector<QCoro::Task<int>> burst;
+        for (int i = 0; i < 20; ++i)
+            burst.push_back(one());
+        QTRY_COMPARE(done, 20);
+        QSet<quint16> connections;
+        for (const auto &r : sim->requests())
+            connections.insert(r.peerPort);
+        QVERIFY2(connections.size() >= burstConnectionsAtLeast &&
+                     connections.size() <= burstConnectionsAtMost,
+                 qPrintable(QString::number(connections.size())));
     }
 
     // A body far beyond HTTP/2's flow-control windows arrives whole, on every transport.

@@ -95,6 +95,7 @@ inline AppSettings startSimulator(velsim::Simulator &sim, const QByteArray &scen
 
 struct SimFixture : StateFixture {
     velsim::Simulator &sim;
+    const testca::Transport transport;
 
     explicit SimFixture(const QByteArray &scenarioJson = scenario(), const QString &baseUrlOverride = {},
                         bool lan = false, testca::Transport transport = testca::Transport::Https2)
@@ -103,13 +104,21 @@ struct SimFixture : StateFixture {
         : SimFixture(scenario(), {}, false, transport) {}
 
     // Signs in through the account client and installs the user, as the sign-in flow does.
-    void signIn(const QString &email) { signInThroughCloud(core(), email); }
+    void signIn(const QString &email) {
+        signInThroughCloud(core(), email);
+        // The transport asked for is the one used (Qt chose h2 by ALPN over https).
+        const velsim::RecordedRequest last = sim.requests().value(sim.requests().size() - 1);
+        if (last.version != testca::versionOf(transport) ||
+            last.tls != (transport != testca::Transport::Http1))
+            qFatal("signed in over %s, not %s", last.version.constData(), testca::nameOf(transport));
+    }
 
 private:
     SimFixture(std::unique_ptr<velsim::Simulator> owned, const QByteArray &scenarioJson,
                const QString &baseUrlOverride, bool lan, testca::Transport transport)
         : StateFixture(startSimulator(*owned, scenarioJson, baseUrlOverride, lan, transport))
         , sim(*owned)
+        , transport(transport)
         , m_sim(std::move(owned)) {}
 
     std::unique_ptr<velsim::Simulator> m_sim;

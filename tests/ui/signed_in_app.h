@@ -29,13 +29,14 @@ public:
         options.discoveryPort = statetest::freeUdpPort();
         options.commandDelayMs = 100;
         options.logSink = [](const QString &) {};
+        testca::useTransport(options, testca::Transport::Https2);
         QString error;
         QVERIFY2(sim.start(options, &error), qPrintable(error));
-        m_window =
-            std::make_unique<AppWindow>(QStringList{QStringLiteral("--base-url"), sim.baseUrl().toString(),
-                                                    QStringLiteral("--document-host"), sim.documentHost(),
-                                                    QStringLiteral("--data-dir"), m_data.path()},
-                                        size);
+        m_window = std::make_unique<AppWindow>(
+            QStringList{QStringLiteral("--base-url"), sim.baseUrl().toString(), QStringLiteral("--ca-file"),
+                        testca::caFile(), QStringLiteral("--document-host"), sim.documentHost(),
+                        QStringLiteral("--data-dir"), m_data.path()},
+            size);
         QVERIFY(window().app().started());
         // The app installed the system's launcher at start; the test's takes its place.
         m_launcher = std::make_unique<ScopedUrlLauncher>(&launcher);
@@ -57,6 +58,7 @@ public:
 
     void signIn(const QString &email = QStringLiteral("demo@vel.example")) {
         statetest::signInThroughCloud(core(), email);
+        QCOMPARE(sim.requests().last().version, QByteArray("HTTP/2"));
         waitForTask(window().state().units()->getAllVentilationUnitsPairedWithCurrentUser());
         QVERIFY(!core().units().isEmpty());
     }

@@ -5,6 +5,7 @@
 #include "app_window.h"
 
 #include "simulator.h"
+#include "tls_test_ca.h"
 
 #include <QFile>
 
@@ -50,9 +51,11 @@ private slots:
         options.discoveryPort = 0;
         options.scenarioJson = demo.readAll();
         options.logSink = [](const QString &) {};
+        testca::useTransport(options, testca::Transport::Https2);
         QString error;
         QVERIFY2(sim.start(options, &error), qPrintable(error));
-        window = std::make_unique<uitest::AppWindow>(QStringList{"--base-url", sim.baseUrl().toString()});
+        window = std::make_unique<uitest::AppWindow>(
+            QStringList{"--base-url", sim.baseUrl().toString(), "--ca-file", testca::caFile()});
     }
 
     // Nobody is remembered: the waiting page gives way to the entry page.

@@ -165,14 +165,16 @@ private slots:
         options.commandDelayMs = 50;
         options.scenarioPath = velsim::Simulator::demoScenarioPath();
         options.logSink = [](const QString &) {};
+        testca::useTransport(options, testca::Transport::Https2);
         QString error;
         QVERIFY2(sim.start(options, &error), qPrintable(error));
         // The unknown product answers only in its own test: its dialog would cover every page.
         setUnitAnswers(QStringLiteral("127.0.0.24"), false);
         window = std::make_unique<AppWindow>(QStringList{
-            "--base-url", sim.baseUrl().toString(), "--document-host", sim.documentHost(),
-            "--discovery-broadcast", options.broadcastAddress.toString(), "--discovery-port",
-            QString::number(sim.discoveryPort()), "--lan-http-port", QString::number(sim.lanHttpPort())});
+            "--base-url", sim.baseUrl().toString(), "--ca-file", testca::caFile(), "--document-host",
+            sim.documentHost(), "--discovery-broadcast", options.broadcastAddress.toString(),
+            "--discovery-port", QString::number(sim.discoveryPort()), "--lan-http-port",
+            QString::number(sim.lanHttpPort())});
         QVERIFY(window->app().started());
         // An account without units starts on the search page.
         signIn(*window, empty, 0, window->state().units()->getCorrectStartPage());

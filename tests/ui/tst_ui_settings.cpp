@@ -14,6 +14,7 @@
 #include "change_notifier/units_part.h"
 #include "platform/delay.h"
 #include "simulator.h"
+#include "tls_test_ca.h"
 
 #include <QFile>
 
@@ -144,11 +145,13 @@ private slots:
         options.commandDelayMs = 250;
         options.scenarioJson = demo.readAll();
         options.logSink = [](const QString &) {};
+        testca::useTransport(options, testca::Transport::Https2);
         QString error;
         QVERIFY2(sim.start(options, &error), qPrintable(error));
         // Polls 100 ms apart; the restart's wait 1 s.
         setDelayScale(0.2);
-        window = std::make_unique<uitest::AppWindow>(QStringList{"--base-url", sim.baseUrl().toString()});
+        window = std::make_unique<uitest::AppWindow>(
+            QStringList{"--base-url", sim.baseUrl().toString(), "--ca-file", testca::caFile()});
         QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
         state().account()->login(QStringLiteral("demo@vel.example"), QStringLiteral("Lueften#2026"), false);
         QVERIFY(window->waitForPage(QStringLiteral("/HomePage"), 20000));

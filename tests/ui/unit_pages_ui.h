@@ -10,6 +10,7 @@
 #include "change_notifier/units_part.h"
 #include "controller/login_register_controller.h"
 #include "simulator.h"
+#include "tls_test_ca.h"
 #include "wait_for_task.h"
 
 #include <QQuickItem>
@@ -27,6 +28,7 @@ inline void startDemoSimulator(velsim::Simulator &sim, const QByteArray &scenari
     options.scenarioPath = velsim::Simulator::demoScenarioPath();
     options.scenarioJson = scenarioJson;
     options.logSink = [](const QString &) {};
+    testca::useTransport(options, testca::Transport::Https2);
     QString error;
     if (!sim.start(options, &error))
         qFatal("simulator did not start: %s", qPrintable(error));
@@ -40,7 +42,8 @@ struct DemoApp {
     bool start() {
         startDemoSimulator(sim);
         window =
-            std::make_unique<AppWindow>(QStringList{QStringLiteral("--base-url"), sim.baseUrl().toString()});
+            std::make_unique<AppWindow>(QStringList{QStringLiteral("--base-url"), sim.baseUrl().toString(),
+                                                    QStringLiteral("--ca-file"), testca::caFile()});
         return window->app().started();
     }
 };
