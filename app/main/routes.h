@@ -42,6 +42,7 @@ inline constexpr char setPairingInfos[] = "/SetPairingInfos";
 inline constexpr char velImpressumPage[] = "/VelImpressumPage";
 inline constexpr char aureloImpressumPage[] = "/AureloImpressumPage";
 inline constexpr char contactInstallerPage[] = "/ContactInstallerPage";
+inline constexpr char filterPlannerPage[] = "/FilterPlannerPage";
 
 // The first page: it signs the remembered account in and opens the start page.
 inline constexpr const char *initialRoute = velWaitingPage;
@@ -52,7 +53,7 @@ struct RouteEntry {
     const char *page;
 };
 
-inline constexpr std::array<RouteEntry, 32> routeTable{{
+inline constexpr std::array<RouteEntry, 33> routeTable{{
     {homePage, "HomePage"},
     {currentValuesPage, "CurrentValuesPage"},
     {myProfilPage, "MyProfilePage"},
@@ -85,6 +86,7 @@ inline constexpr std::array<RouteEntry, 32> routeTable{{
     {velImpressumPage, "VelImpressumPage"},
     {aureloImpressumPage, "AureloImpressumPage"},
     {contactInstallerPage, "ContactInstallerPage"},
+    {filterPlannerPage, "FilterPlannerPage"},
 }};
 
 // All route names, in the order of the table.

@@ -40,7 +40,8 @@ Item {
         "/SetPairingInfos": "SetPairingInfos",
         "/VelImpressumPage": "VelImpressumPage",
         "/AureloImpressumPage": "AureloImpressumPage",
-        "/ContactInstallerPage": "ContactInstallerPage"
+        "/ContactInstallerPage": "ContactInstallerPage",
+        "/FilterPlannerPage": "FilterPlannerPage"
     })
 
     function pageUrl(name) {

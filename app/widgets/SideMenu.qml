@@ -72,6 +72,7 @@ Drawer {
                   "action": () => Navigator.push(ChangeProvider.units.getCorrectStartPage()) },
                 { "icon": "connected_device", "text": App.text("pairingDevice"),
                   "action": () => Navigator.push("/FindDevicesLocalNetworkPage") },
+                { "icon": "calendar", "text": "Filterplaner", "action": () => Navigator.push("/FilterPlannerPage") },
                 { "icon": "info", "text": "Anleitungen", "action": () => Navigator.push("/InstructionPage") },
                 { "icon": "person", "text": App.text("myProfile"), "action": () => Navigator.push("/MyProfilPage") },
                 { "icon": "contact_page", "text": "Impressum", "action": () => Navigator.push("/VelImpressumPage") }
