@@ -25,6 +25,8 @@ VelPage {
         fileMode: FileDialog.SaveFile
         defaultSuffix: "ics"
         nameFilters: ["iCalendar (*.ics)"]
+        acceptLabel: "Speichern"
+        rejectLabel: "Abbrechen"
         currentFolder: planner.exportFolder
         selectedFile: planner.exportFolder + "/" + planner.exportFileName
         onAccepted: planner.exportCalendar(selectedFile)
@@ -57,6 +59,7 @@ VelPage {
 
         // The summary and the page's two actions.
         RowLayout {
+            Layout.fillWidth: false
             Layout.preferredWidth: content.columnWidth
             Layout.alignment: Qt.AlignHCenter
             spacing: VelTheme.gap

@@ -79,6 +79,7 @@ Drawer {
             ]
             delegate: ItemDelegate {
                 required property var modelData
+                objectName: "menu_" + modelData.icon
                 Layout.fillWidth: true
                 text: modelData.text
                 icon.source: App.asset("assets/img/icons/" + modelData.icon + ".svg")

@@ -137,7 +137,10 @@ QString FilterPlannerPresenter::summary() const {
 }
 
 QUrl FilterPlannerPresenter::exportFolder() const {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // The documents folder, or the home folder where there is none (the dialog would start
+    // in a folder the file cannot be written to).
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QDir(documents).exists() ? documents : QDir::homePath());
 }
 
 void FilterPlannerPresenter::toggleSelected(qint64 guid) {
@@ -223,11 +226,14 @@ QByteArray FilterPlannerPresenter::calendarData() const {
 }
 
 bool FilterPlannerPresenter::exportCalendar(const QUrl &file) {
-    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    // The dialog may hand over a plain path as a URL without scheme.
+    const QString path = file.isLocalFile()        ? file.toLocalFile()
+                         : file.scheme().isEmpty() ? file.path()
+                                                   : QString();
     QSaveFile out(path);
     QString error;
     if (path.isEmpty())
-        error = QStringLiteral("Es wurde keine Datei gewählt.");
+        error = QStringLiteral("Es wurde keine Datei auf diesem Rechner gewählt.");
     else if (!out.open(QIODevice::WriteOnly))
         error = out.errorString();
     else if (out.write(calendarData()) < 0 || !out.commit())
