@@ -12,7 +12,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtcharts qml6-module-qtquick-pdf qml6-module-qtquick-dialogs
-  qml6-module-qt-labs-platform qml6-module-qtquick-shapes
+  qml6-module-qt-labs-platform qml6-module-qtquick-shapes qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins libgl1-mesa-dev libglx-mesa0 libegl1
   qcoro-qt6-dev nlohmann-json3-dev libsodium-dev libnghttp2-dev openssl qt6-translations-l10n
   fonts-dejavu-core fonts-noto-core xvfb xauth x11-apps imagemagick

@@ -663,6 +663,9 @@ ICONS = {
                             stroke("M4,3.5 L20,20.5", c, 2)],
     "filter": lambda c: [rect(3, 4.5, 18, 15, 2.5, fill="none", stroke=c, stroke_width=2),
                          stroke(" ".join(f"M6.5,{y} q1.4,-1.8 2.75,0 t2.75,0 t2.75,0 t2.75,0" for y in (9.5, 13, 16.5)), c, 1.4)],
+    "calendar": lambda c: [rect(3.5, 5, 17, 15.5, 2.5, fill="none", stroke=c, stroke_width=2),
+                           stroke("M3.5,10 H20.5 M8,3 V7 M16,3 V7", c, 2),
+                           dot(8, 14, c), dot(12, 14, c), dot(16, 14, c), dot(8, 17.3, c), dot(12, 17.3, c)],
 }
 
 # Icons whose colour the pages fix: (file name, icon, colour).

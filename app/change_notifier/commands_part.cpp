@@ -225,14 +225,16 @@ QCoro::Task<> CommandsPart::applyChanges(LocalSetter setLocal, CommandSender sen
 }
 
 QCoro::Task<> CommandsPart::applyChanges(ChangeOperations operations, QString newValue) {
+    // The selection may change while the commands run; the change keeps the units it started with.
     co_await m_core.internetRequestLoading([this, operations, newValue]() {
-        return runInSession([this, operations, newValue]() { return applyChangesNow(operations, newValue); });
+        return runInSession([this, operations, newValue]() {
+            return applyChangesNow(operations, newValue, m_units.modificationTargets());
+        });
     });
 }
 
-QCoro::Task<> CommandsPart::applyChangesNow(ChangeOperations operations, QString newValue) {
-    // The selection may change while the commands run; the change keeps the units it started with.
-    const QList<qint64> guids = m_units.modificationTargets();
+QCoro::Task<> CommandsPart::applyChangesNow(ChangeOperations operations, QString newValue,
+                                            QList<qint64> guids) {
     m_progress->beginChange();
 
     if (guids.isEmpty()) {
@@ -420,12 +422,26 @@ QCoro::Task<> CommandsPart::changeSetting(Setting setting, QString newValue) {
     return applyChanges(operationsOf(setting), std::move(newValue));
 }
 
-QCoro::Task<> CommandsPart::changeFilter() {
+CommandsPart::ChangeOperations CommandsPart::filterChangeOperations() {
     // Getters that never match the new value: the reset is always sent.
     ChangeOperations operations = operationsOf(Setting::FilterChange);
     operations.current = [] { return QStringLiteral("1"); };
     operations.byGuid = [](qint64) { return QStringLiteral("1"); };
-    return applyChanges(std::move(operations), QStringLiteral("0"));
+    return operations;
+}
+
+QCoro::Task<> CommandsPart::changeFilter() {
+    return applyChanges(filterChangeOperations(), QStringLiteral("0"));
+}
+
+QCoro::Task<> CommandsPart::changeFilterOf(QList<qint64> guids) {
+    if (guids.isEmpty())
+        co_return;
+    const ChangeOperations operations = filterChangeOperations();
+    co_await m_core.internetRequestLoading([this, operations, guids]() {
+        return runInSession(
+            [this, operations, guids]() { return applyChangesNow(operations, QStringLiteral("0"), guids); });
+    });
 }
 
 // --- for the pages -------------------------------------------------------------------------------------

@@ -118,6 +118,10 @@ public:
     QCoro::Task<> changeSetting(Setting setting, QString newValue);
     // The filter reset: always sent (to every unit selected for modification too).
     QCoro::Task<> changeFilter();
+    // The filter reset of the chosen units (the filter planner): the multi-unit path with
+    // its per-unit progress and failure summary, sent to these units only, whatever the
+    // home page has selected. Nothing happens for an empty list.
+    QCoro::Task<> changeFilterOf(QList<qint64> guids);
 
     VEL_SETTING(OperationMode)
     VEL_SETTING(VentilationLevel)
@@ -193,7 +197,9 @@ private:
     // Runs a change; a failure that ends it after its session has ended is only logged.
     QCoro::Task<> runInSession(std::function<QCoro::Task<>()> change);
 
-    QCoro::Task<> applyChangesNow(ChangeOperations operations, QString newValue);
+    // guids empty: the selected unit alone.
+    QCoro::Task<> applyChangesNow(ChangeOperations operations, QString newValue, QList<qint64> guids);
+    ChangeOperations filterChangeOperations();
     QCoro::Task<> restartNow();
     QCoro::Task<OpenCommand> restartUnit(qint64 guid, bool makeSelected);
     // Follows the command and reports each step to the unit's progress row (may be null).

@@ -42,6 +42,7 @@ inline constexpr char setPairingInfos[] = "/SetPairingInfos";
 inline constexpr char velImpressumPage[] = "/VelImpressumPage";
 inline constexpr char aureloImpressumPage[] = "/AureloImpressumPage";
 inline constexpr char contactInstallerPage[] = "/ContactInstallerPage";
+inline constexpr char filterPlannerPage[] = "/FilterPlannerPage";
 
 // The first page: it signs the remembered account in and opens the start page.
 inline constexpr const char *initialRoute = velWaitingPage;
@@ -87,6 +88,7 @@ inline constexpr auto routeTable = std::to_array<RouteEntry>({
     {velImpressumPage, "VelImpressumPage"},
     {aureloImpressumPage, "AureloImpressumPage"},
     {contactInstallerPage, "ContactInstallerPage"},
+    {filterPlannerPage, "FilterPlannerPage"},
 });
 
 // All route names, in the order of the table.

@@ -72,12 +72,14 @@ Drawer {
                   "action": () => ChangeProvider.units.openStartPage() },
                 { "icon": "connected_device", "text": App.text("pairingDevice"),
                   "action": () => Navigator.push("/FindDevicesLocalNetworkPage") },
+                { "icon": "calendar", "text": "Filterplaner", "action": () => Navigator.push("/FilterPlannerPage") },
                 { "icon": "info", "text": "Anleitungen", "action": () => Navigator.push("/InstructionPage") },
                 { "icon": "person", "text": App.text("myProfile"), "action": () => Navigator.push("/MyProfilPage") },
                 { "icon": "contact_page", "text": "Impressum", "action": () => Navigator.push("/VelImpressumPage") }
             ]
             delegate: ItemDelegate {
                 required property var modelData
+                objectName: "menu_" + modelData.icon
                 Layout.fillWidth: true
                 text: modelData.text
                 icon.source: App.asset("assets/img/icons/" + modelData.icon + ".svg")

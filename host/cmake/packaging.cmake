@@ -50,5 +50,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qml6-module-qtquick, qml6-module-qtquick-windo
 qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-templates, \
 qml6-module-qtqml-workerscript, qml6-module-qtquick-shapes, qml6-module-qtquick-dialogs, \
 qml6-module-qtcharts, qml6-module-qtquick-pdf, qml6-module-qt-labs-platform, \
+qml6-module-qt-labs-folderlistmodel, \
 libqt6sql6-sqlite, libqt6svg6, qt6-qpa-plugins")
 include(CPack)

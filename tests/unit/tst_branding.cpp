@@ -157,8 +157,8 @@ void TstBranding::everyPictureIsAnSvgInTheSourceTree() {
 
 void TstBranding::routes() {
     const QStringList &all = routes::allRoutes();
-    QCOMPARE(all.size(), 32);
-    QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 32);
+    QCOMPARE(all.size(), 33);
+    QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 33);
     for (const QString &route : all) {
         QVERIFY2(route.startsWith(QLatin1Char('/')), qPrintable(route));
         // Routes are "/" + page name; only the profile route keeps its old spelling.

@@ -109,8 +109,9 @@ private slots:
             u.stosslueftungRestdauer = integer(15);
         };
         const QStringList standard{"operationMode", "ventilationLevel", "remainingFilterLife"};
-        const QStringList expertBase{"operationMode", "ventilationLevel", "filterLife",
-                                     "remainingFilterLife"};
+        // The Vel30 rows without a bypass show the heat recovery (22.0 extract, 5.0 entering air).
+        const QStringList expertBase{"operationMode", "ventilationLevel", "filterLife", "remainingFilterLife",
+                                     "heatRecovery"};
 
         QTest::newRow("standard user sees three rows, even with everything running")
             << int(VentilationUnitKind::Vel50) << qint64(159) << false << everythingRunning << standard;
@@ -130,8 +131,7 @@ private slots:
         QTest::newRow("expert, time program mode without damper")
             << int(VentilationUnitKind::Vel30) << qint64(12) << true
             << Change([](VentilationUnit &u) { u.operationMode = integer(3); })
-            << QStringList{"operationMode", "ventilationLevel", "filterLife", "remainingFilterLife",
-                           "timeProgram"};
+            << expertBase + QStringList{"timeProgram"};
         QTest::newRow("expert, damper without time program mode")
             << int(VentilationUnitKind::Vel30) << qint64(128) << true << nothing
             << expertBase + QStringList{"airDamper"};

@@ -1,6 +1,7 @@
 #include "unit_page_texts.h"
 
 #include "generated/intl/l10n.h"
+#include "heat_recovery.h"
 #include "lists/selection_lists.h"
 #include "main/routes.h"
 #include "model/number_text.h"
@@ -137,6 +138,10 @@ QList<ValueRow> valueRows(const VentilationUnit &unit, bool expert) {
                      bypassState ? labelOf(ActiveInactiveList::displayList(), *bypassState) : QString(),
                      QString()});
     }
+    if (const std::optional<int> efficiency = heatrecovery::efficiencyPercent(unit))
+        rows.append({QStringLiteral("heatRecovery"), QStringLiteral("Wärmerückgewinnung:"),
+                     heatrecovery::efficiencyTooltip(), heatrecovery::efficiencyText(*efficiency),
+                     QString()});
     const double pauseMinutes = numberOf(unit.lueftungPauseRestlaufzeit).value_or(0);
     if (expert && pauseMinutes != 0)
         rows.append({QStringLiteral("pauseRemaining"), QStringLiteral("Restzeit Lüftung Pause:"),

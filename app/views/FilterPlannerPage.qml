@@ -1,0 +1,267 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Vel
+
+// When each unit's filter is due, across all units of the user: one row per unit, sorted
+// by due date, filters due within 14 days marked, units without the value last. The dates
+// go to a calendar file; a row (or the picked rows) confirms the filter change.
+VelPage {
+    id: page
+
+    title: "Filterplaner"
+    blockBackWhileLoading: true
+
+    FilterPlannerPresenter {
+        id: planner
+    }
+
+    FileDialog {
+        id: saveDialog
+        objectName: "calendarSaveDialog"
+        title: "In Kalender exportieren"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "ics"
+        nameFilters: ["iCalendar (*.ics)"]
+        acceptLabel: "Speichern"
+        rejectLabel: "Abbrechen"
+        currentFolder: planner.exportFolder
+        selectedFile: planner.exportFolder + "/" + planner.exportFileName
+        onAccepted: planner.exportCalendar(selectedFile)
+    }
+
+    VelLoadingWithTitle {
+        anchors.fill: parent
+        visible: planner.loading
+        text: ChangeProvider.loadingText
+
+        VelCommandProgressList {
+            width: parent.width
+            visible: planner.showsProgress
+        }
+    }
+
+    VelNoData {
+        anchors.fill: parent
+        visible: !planner.loading && planner.count === 0
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.topMargin: VelTheme.gap
+        visible: !planner.loading && planner.count > 0
+        spacing: VelTheme.spacing
+
+        readonly property real columnWidth: Math.min(width - 2 * VelTheme.pageMargin, 1100)
+
+        // The summary and the page's two actions.
+        RowLayout {
+            Layout.fillWidth: false
+            Layout.preferredWidth: content.columnWidth
+            Layout.alignment: Qt.AlignHCenter
+            spacing: VelTheme.gap
+            Label {
+                objectName: "plannerSummary"
+                Layout.fillWidth: true
+                text: planner.summary
+                color: VelTheme.grey
+                font.pixelSize: VelTheme.bodySize
+                wrapMode: Text.Wrap
+            }
+            Button {
+                objectName: "confirmSelectedButton"
+                visible: planner.selectedCount > 0
+                text: "Filterwechsel bestätigen (" + planner.selectedCount + ")"
+                flat: true
+                font.pixelSize: VelTheme.bodySize
+                font.capitalization: Font.MixedCase
+                Material.foreground: VelTheme.darkBlue
+                onClicked: planner.confirmSelected()
+            }
+            VelPrimaryButton {
+                objectName: "exportCalendarButton"
+                Layout.fillWidth: false
+                Layout.preferredWidth: implicitWidth + 24
+                text: "In Kalender exportieren"
+                icon.source: App.asset("assets/img/icons/calendar.svg")
+                icon.color: VelTheme.white
+                onClicked: saveDialog.open()
+            }
+        }
+
+        // Column heads.
+        Item {
+            Layout.preferredWidth: content.columnWidth
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredHeight: 36
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 52
+                anchors.rightMargin: 8
+                spacing: VelTheme.gap
+                Repeater {
+                    model: [
+                        { "text": "Gerät", "weight": 6 },
+                        { "text": App.text("remainingFilterLife").replace(":", ""), "weight": 4 },
+                        { "text": App.text("filterLife").replace(":", ""), "weight": 3 },
+                        { "text": "Fällig am", "weight": 3 },
+                        { "text": "", "weight": 5 }
+                    ]
+                    delegate: Label {
+                        required property var modelData
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: modelData.weight
+                        text: modelData.text
+                        color: VelTheme.grey
+                        font.pixelSize: VelTheme.smallSize
+                        font.weight: Font.Medium
+                        elide: Label.ElideRight
+                    }
+                }
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: VelTheme.divider
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "plannerList"
+            Layout.preferredWidth: content.columnWidth
+            Layout.alignment: Qt.AlignHCenter
+            Layout.fillHeight: true
+            clip: true
+            model: planner.rows
+            boundsBehavior: Flickable.StopAtBounds
+            reuseItems: true
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: Item {
+                id: row
+                required property int index
+                required property var guid
+                required property string name
+                required property string remainingText
+                required property string filterLifeText
+                required property string dueDateText
+                required property bool dueSoon
+                required property bool known
+                required property bool selected
+
+                objectName: "plannerRow_" + guid
+                width: ListView.view.width
+                height: 56
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: row.selected ? VelTheme.cardSelectedShade
+                         : row.dueSoon ? "#FDF0EF" : (row.index % 2 === 0 ? VelTheme.white : VelTheme.cardShadeLight)
+                }
+                // The mark of a filter due within 14 days.
+                Rectangle {
+                    objectName: "dueSoonMark"
+                    visible: row.dueSoon
+                    width: 4
+                    height: parent.height
+                    color: VelTheme.red
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: VelTheme.divider
+                }
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    spacing: VelTheme.gap
+
+                    CheckBox {
+                        objectName: "plannerCheck"
+                        Layout.preferredWidth: 28
+                        enabled: row.known
+                        opacity: row.known ? 1 : 0.35
+                        checked: row.selected
+                        Material.accent: VelTheme.darkBlue
+                        onClicked: planner.toggleSelected(row.guid)
+                        ToolTip.visible: hovered && row.known
+                        ToolTip.text: "Für den gemeinsamen Filterwechsel auswählen"
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 6
+                        spacing: 6
+                        IconImage {
+                            visible: row.dueSoon
+                            Layout.preferredWidth: 20
+                            Layout.preferredHeight: 20
+                            source: App.asset("assets/img/icons/warning_red.svg")
+                            sourceSize: Qt.size(20, 20)
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.name
+                            textFormat: Text.PlainText
+                            color: row.known ? VelTheme.text : VelTheme.grey
+                            font.pixelSize: VelTheme.bodySize
+                            font.weight: row.dueSoon ? Font.DemiBold : Font.Normal
+                            elide: Label.ElideRight
+                        }
+                    }
+                    Label {
+                        objectName: "remainingText"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 4
+                        text: row.remainingText
+                        color: row.dueSoon ? VelTheme.red : row.known ? VelTheme.text : VelTheme.grey
+                        font.pixelSize: VelTheme.bodySize
+                        font.weight: row.dueSoon ? Font.DemiBold : Font.Normal
+                        elide: Label.ElideRight
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 3
+                        text: row.filterLifeText
+                        color: row.known ? VelTheme.text : VelTheme.grey
+                        font.pixelSize: VelTheme.bodySize
+                        elide: Label.ElideRight
+                    }
+                    Label {
+                        objectName: "dueDateText"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 3
+                        text: row.dueDateText
+                        color: row.dueSoon ? VelTheme.red : row.known ? VelTheme.text : VelTheme.grey
+                        font.pixelSize: VelTheme.bodySize
+                        elide: Label.ElideRight
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 5
+                        Layout.fillHeight: true
+                        Button {
+                            objectName: "confirmRowButton"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: row.known
+                            text: "Filterwechsel bestätigen"
+                            flat: true
+                            font.pixelSize: VelTheme.smallSize
+                            font.capitalization: Font.MixedCase
+                            Material.foreground: VelTheme.darkBlue
+                            onClicked: planner.confirmFilterChange(row.guid)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
