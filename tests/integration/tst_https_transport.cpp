@@ -297,11 +297,16 @@ private slots:
             const auto row = [&](const char *what) -> QTestData & {
                 return QTest::newRow(QStringLiteral("%1: %2").arg(testca::nameOf(t), what).toUtf8());
             };
-            row("snapshot reset") << t << ListFault::StreamReset << "Gerät nicht online" << offline;
+            // One unit's snapshot fails: the others load, one dialog names it with the reason.
+            const QString partial =
+                QStringLiteral("Folgende Geräte konnten nicht geladen werden:\nGerät 12: ");
+            row("snapshot reset") << t << ListFault::StreamReset << "Nicht alle Geräte geladen"
+                                  << partial + offline;
             row("connection closed mid-list")
-                << t << ListFault::ConnectionClosed << "Gerät nicht online" << offline;
-            row("status 503") << t << ListFault::ServiceUnavailable << "Fehler"
-                              << "Anfrage war nicht erfolgreich. Http Status Code: 503\n/api/Snapshot/12";
+                << t << ListFault::ConnectionClosed << "Nicht alle Geräte geladen" << partial + offline;
+            row("status 503") << t << ListFault::ServiceUnavailable << "Nicht alle Geräte geladen"
+                              << partial +
+                                     "Anfrage war nicht erfolgreich. Http Status Code: 503\n/api/Snapshot/12";
         }
         QTest::newRow("https, HTTP/2: wrong host name")
             << Transport::Https2 << ListFault::WrongHostCertificate << "Unsichere Verbindung"
@@ -353,7 +358,8 @@ private slots:
         QVERIFY(!run.state->error);
         QVERIFY(!f.core().isLoading());
         QVERIFY(!f.unitNames().contains(QStringLiteral("Anbau")));
-        QVERIFY(!f.unitNames().contains(QStringLiteral("Bad"))); // same product id: none of its units
+        // Units of the same product id whose snapshots arrived are listed all the same.
+        QCOMPARE(f.unitNames().contains(QStringLiteral("Bad")), fault != ListFault::WrongHostCertificate);
     }
 
     // The app's client with its pool of managers: single requests one after another stay

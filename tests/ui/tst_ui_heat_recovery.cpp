@@ -49,8 +49,9 @@ private slots:
         nlohmann::ordered_json world = nlohmann::ordered_json::parse(demo.readAll().toStdString());
         world["settings"]["liveData"] = false;
         startDemoSimulator(m_sim, QByteArray::fromStdString(world.dump()));
-        m_app.window = std::make_unique<AppWindow>(
-            QStringList{QStringLiteral("--base-url"), m_sim.baseUrl().toString()});
+        m_app.window =
+            std::make_unique<AppWindow>(QStringList{QStringLiteral("--base-url"), m_sim.baseUrl().toString(),
+                                                    QStringLiteral("--ca-file"), testca::caFile()});
         QVERIFY(window().app().started());
     }
     void cleanupTestCase() { m_app.window.reset(); }
