@@ -101,10 +101,24 @@ ProgramsPart::ProgramsPart(StateCore &core, QObject *parent)
             return rows;
         });
     // The lists follow every change before the pages hear of it.
+    connect(&core, &StateCore::changed, this, &ProgramsPart::followCurrentUnit);
     connect(&core, &StateCore::changed, this, &ProgramsPart::refreshModels);
     connect(&core, &StateCore::changed, this, &ProgramsPart::changed);
     connect(&core, &StateCore::sessionChanged, this, &ProgramsPart::resetForNewSession);
     connect(&core.navigator(), &Navigator::entryRemoved, this, &ProgramsPart::navigatorEntryRemoved);
+}
+
+void ProgramsPart::followCurrentUnit() {
+    const UnitPtr &selected = m_core.currentVentilationUnit();
+    const std::optional<qint64> guid = selected ? selected->guid : std::nullopt;
+    if (guid == m_editedUnitGuid)
+        return; // the same unit, perhaps reloaded
+    // Inside the notification: the lists refresh right after, nobody is notified again.
+    m_selectedWeekdayDestinations.clear();
+    m_editedSwitchPoint.reset();
+    if (m_editedUnitGuid)
+        unmarkDaysOf(m_core.unitByGuid(*m_editedUnitGuid));
+    m_editedUnitGuid = guid;
 }
 
 void ProgramsPart::navigatorEntryRemoved(QObject *entry) {
@@ -130,6 +144,7 @@ void ProgramsPart::resetForNewSession() {
     m_selectedWeekdaySource.reset();
     m_selectedWeekdayDestinations.clear();
     m_editedSwitchPoint.reset();
+    m_editedUnitGuid.reset();
     refreshModels();
 }
 
@@ -243,10 +258,13 @@ void ProgramsPart::clearSelectedWeekdayDestinations() {
 }
 
 void ProgramsPart::unmarkDaysOfSelectedUnit() {
-    const UnitPtr &selected = m_core.currentVentilationUnit();
-    if (!selected)
+    unmarkDaysOf(m_core.currentVentilationUnit());
+}
+
+void ProgramsPart::unmarkDaysOf(const UnitPtr &unit) {
+    if (!unit)
         return;
-    for (std::optional<QList<Weekday>> *program : {&selected->timeProgram, &selected->damperTimeProgram}) {
+    for (std::optional<QList<Weekday>> *program : {&unit->timeProgram, &unit->damperTimeProgram}) {
         if (*program) {
             for (Weekday &day : **program)
                 day.isSelected = false;

@@ -188,6 +188,9 @@ private:
     void followEdit(qint64 guid, const ProgramEdit &edit, int value, QTime time);
     void navigatorEntryRemoved(QObject *entry);
     void unmarkDaysOfSelectedUnit();
+    void unmarkDaysOf(const UnitPtr &unit);
+    // What was marked or tapped on one unit's pages ends when another unit is opened.
+    void followCurrentUnit();
     // The point's value or time as text for the "already set" test; an unused or missing
     // switch point never counts as set.
     static QString valueIfUsed(const SwitchPoint *point);
@@ -216,6 +219,9 @@ private:
     std::optional<int> m_selectedWeekdaySource;
     QList<int> m_selectedWeekdayDestinations;
     std::optional<SwitchPoint> m_editedSwitchPoint;
+    // The unit whose pages are open, as the last notification found it: the destinations
+    // and the edited switch point belong to it.
+    std::optional<qint64> m_editedUnitGuid;
     std::unique_ptr<VariantRowsModel> m_weekdays;
     std::unique_ptr<VariantRowsModel> m_switchPoints;
 };

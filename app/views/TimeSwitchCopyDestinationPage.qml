@@ -27,9 +27,13 @@ VelPage {
                 selected: model.isDestination
                 detail: model.isSource ? "Quelle" : ""
                 detailBold: false
-                iconSource: App.asset(model.isDestination ? "assets/img/icons/checkbox_filled.svg"
-                                                          : "assets/img/icons/checkbox_empty.svg")
+                // No box to tick for the source day.
+                iconSource: model.isSource ? ""
+                                           : App.asset(model.isDestination ? "assets/img/icons/checkbox_filled.svg"
+                                                                           : "assets/img/icons/checkbox_empty.svg")
                 separator: index < 6
+                // The source day is not copied onto itself.
+                clickable: !model.isSource
                 onClicked: presenter.toggleDestination(model.index)
             }
         }

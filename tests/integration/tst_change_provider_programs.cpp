@@ -124,6 +124,31 @@ private slots:
         QCOMPARE(f.navigator.routes(), (QStringList{"/HomePage", "/TimeSwitchSettingCopyPage"}));
     }
 
+    // What the time switch pages hold belongs to the unit they were opened for: a reload
+    // of that unit keeps the marks and the edited switch point (with its pre-filled
+    // value), opening another unit ends them.
+    void editsBelongToTheirUnit() {
+        ProgramFixture f;
+        ProgramsPart &programs = f.programs();
+        f.edit(11, 1, 4); // an unused switch point, filled at the current time
+        const SwitchPoint edited = *programs.editedSwitchPoint();
+        QVERIFY(!edited.active.value_or(true));
+        programs.setSelectedWeekdaySource(0);
+        programs.setSelectedWeekdayDestination(3);
+
+        waitForTask(f.units().updateVentilationUnitData());
+        QVERIFY(f.unit(11) != nullptr);
+        QCOMPARE(f.point(11, 1, 4).start, std::optional<int>(0)); // the stored, unused point
+        QCOMPARE(programs.getSelectedSwitchPointCurrentVentilationUnit(), std::optional<SwitchPoint>(edited));
+        QCOMPARE(programs.selectedWeekdayDestinations(), QList<int>{3});
+
+        f.select(12);
+        QVERIFY(programs.selectedWeekdayDestinations().isEmpty());
+        QVERIFY(!programs.editedSwitchPoint());
+        QCOMPARE(f.runToEnd(programs.copySelectedWeekday()), QString());
+        QVERIFY(f.programBodies().isEmpty());
+    }
+
     // An empty source day copies empty objects and empties the destinations.
     void copyEmptyDay() {
         ProgramFixture f;

@@ -193,6 +193,25 @@ private slots:
         QCOMPARE(findVisible(w, QStringLiteral("searchField"))->property("text").toString(), QString());
     }
 
+    // A unit reloaded while the list is scrolled (a restart or a notification reloads
+    // one): its card shows the new data, the list stays where it was.
+    void reloadOfOneUnitKeepsThePosition() {
+        openHome();
+        AppWindow &w = window();
+        QQuickItem *list = findVisible(w, QStringLiteral("ventilationUnitList"));
+        list->setProperty("contentY", 260);
+        QTest::qWait(100);
+        const qreal position = list->property("contentY").toReal();
+        QVERIFY(position > 200);
+        QVERIFY(m_sim.setUnitParameter(10105, QStringLiteral("NameLueftung"), "Bad unten"));
+        StateCore &core = w.state().core();
+        QVERIFY(core.setCurrentVentilationUnit(core.unitByGuid(10105)));
+        waitFor(w.state().units()->updateVentilationUnitData());
+        QTRY_VERIFY(showsText(w, QStringLiteral("Bad unten")));
+        QCOMPARE(list->property("contentY").toReal(), position);
+        QVERIFY(m_sim.setUnitParameter(10105, QStringLiteral("NameLueftung"), "Bad oben"));
+    }
+
     void updateRowAsksBeforeDeleting() {
         openHome();
         AppWindow &w = window();
