@@ -78,6 +78,10 @@ VelApp *VelApp::create(QQmlEngine *engine, QJSEngine *) {
 bool VelApp::main(const QStringList &arguments) {
     if (m_started)
         return true;
+    // The app's own data (key, settings, crash log, the channel of later starts) lives
+    // under one name, whichever program hosts it.
+    QCoreApplication::setOrganizationName(QStringLiteral("Vel"));
+    QCoreApplication::setApplicationName(QStringLiteral("vel-ventaro"));
     // A running app takes the notification data of a later start; this start then ends.
     if (!notificationsFromArguments(arguments).isEmpty() && InstanceChannel().handOver(arguments)) {
         qCInfo(lcStartup) << "handed the notification to the running app";
@@ -89,10 +93,6 @@ bool VelApp::main(const QStringList &arguments) {
     try {
         // The settings come first: they decide where the local data lives.
         AppSettings::install(AppSettings::load(arguments));
-        // The app's own data (key, settings, crash log) lives under one name, whichever
-        // program hosts it.
-        QCoreApplication::setOrganizationName(QStringLiteral("Vel"));
-        QCoreApplication::setApplicationName(QStringLiteral("vel-ventaro"));
 
         // The local user store runs on SQLite.
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
@@ -142,6 +142,8 @@ bool VelApp::main(const QStringList &arguments) {
         m_inbox->firstPageExists();
         m_channel = new InstanceChannel(InstanceChannel::defaultName(), this);
         m_channel->listen();
+        // The socket file goes with the app.
+        connect(qApp, &QCoreApplication::aboutToQuit, m_channel, &InstanceChannel::close);
         connect(m_channel, &InstanceChannel::argumentsReceived, this, [this](const QStringList &later) {
             if (m_inbox->enqueueArguments(later) > 0) {
                 ++m_activations;
