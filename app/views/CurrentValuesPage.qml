@@ -247,6 +247,7 @@ VelPage {
                     delegate: Label {
                         required property string modelData
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: modelData
                         color: VelTheme.grey
                         font.pixelSize: VelTheme.smallSize
@@ -274,6 +275,7 @@ VelPage {
                         color: VelTheme.darkBlue
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: App.text("lastTimeUpdated") + "\n" + current.lastUpdateTime
                         color: VelTheme.text
                         font.pixelSize: VelTheme.smallSize

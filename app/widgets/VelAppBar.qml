@@ -46,6 +46,7 @@ ToolBar {
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: bar.title
             color: VelTheme.darkBlue
             font.pixelSize: VelTheme.titleSize

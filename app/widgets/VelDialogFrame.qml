@@ -77,6 +77,7 @@ Item {
 
                 Label {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: frame.title
                     visible: text !== ""
                     font.pixelSize: VelTheme.dialogTitleSize
@@ -87,6 +88,7 @@ Item {
                 }
                 Label {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: frame.text
                     visible: text !== ""
                     font.pixelSize: VelTheme.dialogTextSize

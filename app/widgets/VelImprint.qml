@@ -24,6 +24,7 @@ ScrollView {
 
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: imprint.presenter.companyName
             color: VelTheme.text
             font.pixelSize: VelTheme.bodySize
@@ -35,6 +36,7 @@ ScrollView {
             delegate: Label {
                 required property string modelData
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: modelData
                 color: VelTheme.text
                 font.pixelSize: VelTheme.bodySize
@@ -50,6 +52,7 @@ ScrollView {
                 required property var modelData
                 spacing: 0
                 Label {
+                    textFormat: Text.PlainText
                     text: modelData.label
                     color: VelTheme.text
                     font.pixelSize: VelTheme.bodySize
@@ -74,6 +77,7 @@ ScrollView {
                 Label {
                     visible: text !== ""
                     Layout.alignment: Qt.AlignTop
+                    textFormat: Text.PlainText
                     text: modelData.label
                     color: VelTheme.text
                     font.pixelSize: VelTheme.bodySize
@@ -83,6 +87,7 @@ ScrollView {
                     visible: text !== ""
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
+                    textFormat: Text.PlainText
                     text: (modelData.label !== "" ? " " : "") + modelData.value
                     color: VelTheme.text
                     font.pixelSize: VelTheme.bodySize

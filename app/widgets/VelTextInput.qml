@@ -35,6 +35,7 @@ ColumnLayout {
     // The label stays readable above the field once something is typed.
     Label {
         Layout.leftMargin: field.rounded ? 14 : 0
+        textFormat: Text.PlainText
         text: field.label
         visible: input.text !== ""
         color: input.activeFocus ? VelTheme.darkBlue : VelTheme.grey
@@ -126,6 +127,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: field.rounded ? 14 : 0
         visible: field.errorText !== ""
+        textFormat: Text.PlainText
         text: field.errorText
         color: VelTheme.red
         font.pixelSize: 12

@@ -31,6 +31,7 @@ VelTextFieldEnabled {
         width: Math.min(420, Math.max(200, label.Window.width - 48))
         padding: 10
         contentItem: Text {
+            textFormat: Text.PlainText
             text: label.tooltip
             color: VelTheme.white
             wrapMode: Text.Wrap
