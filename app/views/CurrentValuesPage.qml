@@ -248,6 +248,7 @@ VelPage {
                     delegate: Label {
                         required property string modelData
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: modelData
                         color: VelTheme.grey
                         font.pixelSize: VelTheme.smallSize
@@ -275,6 +276,7 @@ VelPage {
                         color: VelTheme.darkBlue
                     }
                     Label {
+                        textFormat: Text.PlainText
                         text: App.text("lastTimeUpdated") + "\n" + current.lastUpdateTime
                         color: VelTheme.text
                         font.pixelSize: VelTheme.smallSize

@@ -60,6 +60,7 @@ VelPage {
                     }
                     Label {
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: modelData.text
                         color: VelTheme.text
                         font.pixelSize: VelTheme.bodySize

@@ -41,6 +41,7 @@ VelPage {
             Label {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: Math.min(body.availableWidth - 40, 720)
+                textFormat: Text.PlainText
                 text: presenter.errorTitle
                 color: VelTheme.red
                 font.pixelSize: 20
@@ -52,6 +53,7 @@ VelPage {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: Math.min(body.availableWidth - 40, 720)
                 visible: text !== ""
+                textFormat: Text.PlainText
                 text: presenter.errorDescription
                 color: VelTheme.text
                 font.pixelSize: VelTheme.bodySize

@@ -32,6 +32,7 @@ VelPage {
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: texts.searchCondition
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

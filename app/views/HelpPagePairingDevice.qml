@@ -52,6 +52,7 @@ VelPage {
                 }
                 Label {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: modelData
                     wrapMode: Text.Wrap
                     color: VelTheme.text

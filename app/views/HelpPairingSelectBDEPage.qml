@@ -64,6 +64,7 @@ VelPage {
                         }
                         Label {
                             Layout.preferredWidth: choice.pictureWidth
+                            textFormat: Text.PlainText
                             text: card.modelData.caption
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.Wrap

@@ -30,6 +30,7 @@ VelPage {
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: texts.touchText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

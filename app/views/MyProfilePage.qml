@@ -27,12 +27,14 @@ VelPage {
         contentItem: RowLayout {
             spacing: VelTheme.gap
             Label {
+                textFormat: Text.PlainText
                 text: caption
                 font.pixelSize: VelTheme.bodySize
                 color: VelTheme.text
             }
             Label {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: value
                 font.pixelSize: VelTheme.bodySize
                 color: VelTheme.grey
@@ -99,6 +101,7 @@ VelPage {
                     Label {
                         objectName: "profileEmail"
                         anchors.horizontalCenter: parent.horizontalCenter
+                        textFormat: Text.PlainText
                         text: ChangeProvider.account.email
                         color: VelTheme.darkBlue
                         font.pixelSize: VelTheme.titleSize

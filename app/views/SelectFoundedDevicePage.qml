@@ -55,6 +55,7 @@ VelPage {
         Label {
             Layout.preferredWidth: page.columnWidth
             Layout.alignment: Qt.AlignHCenter
+            textFormat: Text.PlainText
             text: texts.foundUnitsInstruction
             wrapMode: Text.Wrap
             color: VelTheme.text
@@ -158,6 +159,7 @@ VelPage {
                         anchors.centerIn: parent
                         width: parent.width - 2 * VelTheme.pageMargin
                         visible: list.count === 0
+                        textFormat: Text.PlainText
                         text: texts.noUnitFoundText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
@@ -200,6 +202,7 @@ VelPage {
         Label {
             Layout.leftMargin: VelTheme.gap
             Layout.preferredWidth: columns.textWidth * 0.4
+            textFormat: Text.PlainText
             text: columns.identification
             elide: Text.ElideRight
             color: columns.captions ? VelTheme.grey : VelTheme.darkBlue
@@ -208,6 +211,7 @@ VelPage {
         }
         Label {
             Layout.preferredWidth: columns.textWidth * 0.35
+            textFormat: Text.PlainText
             text: columns.serialNumber
             elide: Text.ElideRight
             color: columns.captions ? VelTheme.grey : VelTheme.text
@@ -215,6 +219,7 @@ VelPage {
         }
         Label {
             Layout.preferredWidth: columns.textWidth * 0.25
+            textFormat: Text.PlainText
             text: columns.softwareVersion
             elide: Text.ElideRight
             color: columns.captions ? VelTheme.grey : VelTheme.text

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Vel
 
@@ -71,6 +72,7 @@ VelPage {
         Repeater {
             model: info.showsPairedUsers ? ChangeProvider.pairing.pairedUsers : null
             delegate: CheckBox {
+                id: userBox
                 required property int index
                 required property string name
                 required property bool isSelected
@@ -81,6 +83,15 @@ VelPage {
                 font.pixelSize: VelTheme.bodySize
                 Material.accent: VelTheme.darkBlue
                 onToggled: ChangeProvider.pairing.setPairedUserSelected(index, checked)
+                // The style's label, showing the name the unit reports as it is, never as markup.
+                contentItem: CheckLabel {
+                    leftPadding: userBox.indicator && !userBox.mirrored ? userBox.indicator.width + userBox.spacing : 0
+                    rightPadding: userBox.indicator && userBox.mirrored ? userBox.indicator.width + userBox.spacing : 0
+                    textFormat: Text.PlainText
+                    text: userBox.text
+                    font: userBox.font
+                    color: userBox.enabled ? userBox.Material.foreground : userBox.Material.hintTextColor
+                }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
         }

@@ -121,6 +121,7 @@ VelPage {
         leftPadding: 12
         rightPadding: 12
         opacity: 0
+        textFormat: Text.PlainText
         text: Math.round(zoom.zoom * 100) + " %"
         color: VelTheme.white
         font.pixelSize: VelTheme.smallSize
@@ -164,6 +165,7 @@ VelPage {
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: download.bytesTotal > 0
                   ? page.megabytes(download.bytesReceived) + " von " + page.megabytes(download.bytesTotal) + " MB"
                   : page.megabytes(download.bytesReceived) + " MB"
@@ -197,6 +199,7 @@ VelPage {
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: download.errorText
             color: VelTheme.text
             font.pixelSize: VelTheme.bodySize

@@ -57,6 +57,7 @@ Drawer {
                     }
                     Label {
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: ChangeProvider.account.email !== undefined ? ChangeProvider.account.email : ""
                         color: VelTheme.darkBlue
                         font.pixelSize: VelTheme.titleSize

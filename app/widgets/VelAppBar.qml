@@ -53,6 +53,7 @@ ToolBar {
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: bar.title
             color: VelTheme.darkBlue
             font.pixelSize: VelTheme.titleSize

@@ -79,6 +79,7 @@ Rectangle {
                         Layout.fillWidth: true
                         Label {
                             Layout.fillWidth: true
+                            textFormat: Text.PlainText
                             text: entry.name
                             elide: Text.ElideRight
                             color: VelTheme.text
@@ -86,6 +87,7 @@ Rectangle {
                             font.weight: Font.Medium
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: entry.stateText
                             color: entry.applied ? VelTheme.darkBlue
                                    : entry.finished ? VelTheme.red : VelTheme.grey
@@ -94,6 +96,7 @@ Rectangle {
                     }
                     Label {
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: entry.pollCount === 1 ? "1 Statusabfrage" : entry.pollCount + " Statusabfragen"
                         color: VelTheme.grey
                         font.pixelSize: 12
@@ -101,6 +104,7 @@ Rectangle {
                     Label {
                         Layout.fillWidth: true
                         visible: entry.message !== ""
+                        textFormat: Text.PlainText
                         text: entry.message
                         color: VelTheme.red
                         font.pixelSize: 12

@@ -26,12 +26,14 @@ ItemDelegate {
     contentItem: RowLayout {
         spacing: 16
         Label {
+            textFormat: Text.PlainText
             text: row.label
             color: VelTheme.text
             font.pixelSize: row.width > 1000 ? 17 : 16
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: row.value
             color: VelTheme.darkBlue
             font.pixelSize: row.width > 1000 ? 17 : 16
@@ -95,6 +97,7 @@ ItemDelegate {
 
             Label {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: row.inputLabel
                 color: field.activeFocus ? VelTheme.darkBlue : VelTheme.grey
                 font.pixelSize: 13
@@ -111,6 +114,7 @@ ItemDelegate {
                 onTextChanged: error.text = ""
             }
             Label {
+                textFormat: Text.PlainText
                 id: error
                 Layout.fillWidth: true
                 visible: text !== ""

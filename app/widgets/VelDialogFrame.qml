@@ -123,6 +123,7 @@ Item {
 
                 Label {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: frame.title
                     visible: text !== ""
                     font.pixelSize: VelTheme.dialogTitleSize
@@ -133,6 +134,7 @@ Item {
                 }
                 Label {
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: frame.text
                     visible: text !== ""
                     font.pixelSize: VelTheme.dialogTextSize

@@ -38,6 +38,7 @@ ScrollView {
         Label {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: Math.min(message.availableWidth - 40, 720)
+            textFormat: Text.PlainText
             text: message.purchaseText
             color: VelTheme.text
             font.pixelSize: VelTheme.bodySize

@@ -5,6 +5,7 @@ import Vel
 
 // The heading of a page's body: bold, dark blue.
 Label {
+    textFormat: Text.PlainText
     Layout.fillWidth: true
     font.pixelSize: 20
     font.bold: true

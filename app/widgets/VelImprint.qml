@@ -25,6 +25,7 @@ ScrollView {
 
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: imprint.presenter.companyName
             color: VelTheme.text
             font.pixelSize: VelTheme.bodySize
@@ -36,6 +37,7 @@ ScrollView {
             delegate: Label {
                 required property string modelData
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: modelData
                 color: VelTheme.text
                 font.pixelSize: VelTheme.bodySize
@@ -51,6 +53,7 @@ ScrollView {
                 required property var modelData
                 spacing: 0
                 Label {
+                    textFormat: Text.PlainText
                     text: modelData.label
                     color: VelTheme.text
                     font.pixelSize: VelTheme.bodySize
@@ -75,6 +78,7 @@ ScrollView {
                 Label {
                     visible: text !== ""
                     Layout.alignment: Qt.AlignTop
+                    textFormat: Text.PlainText
                     text: modelData.label
                     color: VelTheme.text
                     font.pixelSize: VelTheme.bodySize
@@ -84,6 +88,7 @@ ScrollView {
                     visible: text !== ""
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
+                    textFormat: Text.PlainText
                     text: (modelData.label !== "" ? " " : "") + modelData.value
                     color: VelTheme.text
                     font.pixelSize: VelTheme.bodySize

@@ -49,6 +49,7 @@ AbstractButton {
         }
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: control.text
             color: VelTheme.darkBlue
             font.pixelSize: control.fontSize

@@ -101,6 +101,7 @@ Item {
             id: overlayText
             anchors.centerIn: parent
             width: Math.min(implicitWidth, wrapper.width - 16 - 2 * wrapper.padding)
+            textFormat: Text.PlainText
             text: wrapper.message
             color: wrapper.textColor
             font.pixelSize: VelTheme.bodySize

@@ -34,6 +34,7 @@ ScrollView {
                 Label {
                     width: parent.width
                     bottomPadding: 8
+                    textFormat: Text.PlainText
                     text: section.modelData.heading
                     color: VelTheme.darkBlue
                     font.pixelSize: 19

@@ -4,6 +4,7 @@ import Vel
 
 // A text link: underlined dark blue, hand cursor; a click, Enter or Space activates it.
 Label {
+    textFormat: Text.PlainText
     id: link
 
     signal activated()

@@ -49,6 +49,7 @@ ItemDelegate {
         spacing: 12
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: entry.label
             color: entry.selected ? VelTheme.darkBlue : VelTheme.text
             font.pixelSize: entry.Window.width > 1000 ? 17 : 16
@@ -57,6 +58,7 @@ ItemDelegate {
         }
         Label {
             visible: entry.detail !== ""
+            textFormat: Text.PlainText
             text: entry.detail
             color: entry.selected ? VelTheme.darkBlue : VelTheme.grey
             font.pixelSize: entry.Window.width > 1000 ? 17 : 16
@@ -65,6 +67,7 @@ ItemDelegate {
         Label {
             visible: entry.trailing !== ""
             Layout.preferredWidth: entry.trailingWidth
+            textFormat: Text.PlainText
             text: entry.trailing
             color: entry.selected ? VelTheme.darkBlue : VelTheme.grey
             font.pixelSize: entry.Window.width > 1000 ? 17 : 16

@@ -22,6 +22,7 @@ Item {
         }
         Label {
             width: parent.width
+            textFormat: Text.PlainText
             text: loading.text
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

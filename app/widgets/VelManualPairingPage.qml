@@ -88,6 +88,7 @@ VelPage {
                             border.color: VelTheme.grey
                             Label {
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: step.index + 1
                                 color: step.open ? VelTheme.white : VelTheme.grey
                                 font.pixelSize: VelTheme.bodySize
@@ -96,6 +97,7 @@ VelPage {
                         }
                         Label {
                             Layout.fillWidth: true
+                            textFormat: Text.PlainText
                             text: step.modelData.title
                             wrapMode: Text.Wrap
                             color: step.open ? VelTheme.darkBlue : VelTheme.text
@@ -134,6 +136,7 @@ VelPage {
                             Label {
                                 Layout.fillWidth: true
                                 visible: text !== ""
+                                textFormat: Text.PlainText
                                 text: step.modelData.text.trim()
                                 wrapMode: Text.Wrap
                                 color: VelTheme.text

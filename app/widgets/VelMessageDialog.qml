@@ -25,6 +25,7 @@ VelDialogFrame {
             required property int index
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: modelData.text
             font.pixelSize: VelTheme.dialogTextSize
             font.underline: true

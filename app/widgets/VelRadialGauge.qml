@@ -45,6 +45,7 @@ Item {
                 readonly property real radius: dial.width * 0.215
                 x: dial.width / 2 + radius * Math.sin(angle) - width / 2
                 y: dial.height / 2 - radius * Math.cos(angle) - height / 2
+                textFormat: Text.PlainText
                 text: index
                 color: VelTheme.grey
                 font.pixelSize: Math.max(9, dial.width * 0.065)
@@ -62,6 +63,7 @@ Item {
             objectName: "rpmText"
             anchors.horizontalCenter: parent.horizontalCenter
             y: dial.height * 0.72
+            textFormat: Text.PlainText
             text: Math.round(gauge.value) + " rpm"
             color: VelTheme.grey
             font.pixelSize: Math.max(11, dial.width * 0.09)

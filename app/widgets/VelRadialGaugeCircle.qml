@@ -66,6 +66,7 @@ Item {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: gauge.valueText
                 color: VelTheme.grey
                 font.pixelSize: Math.max(11, 16 * dial.scaleFactor)

@@ -46,6 +46,7 @@ ItemDelegate {
             objectName: "rowValue"
             Layout.fillWidth: true
             Layout.preferredWidth: 2
+            textFormat: Text.PlainText
             text: row.valueText
             color: row.valueColor
             horizontalAlignment: Text.AlignRight

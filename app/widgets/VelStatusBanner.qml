@@ -28,6 +28,7 @@ Rectangle {
         Label {
             id: label
             Layout.maximumWidth: banner.width - 80
+            textFormat: Text.PlainText
             text: banner.text
             color: VelTheme.white
             font.pixelSize: VelTheme.bodySize

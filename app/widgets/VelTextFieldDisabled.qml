@@ -17,6 +17,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: line.top
         anchors.bottomMargin: 4
+        textFormat: Text.PlainText
         text: field.text
         color: VelTheme.hintGrey
         font.pixelSize: Window.width > 1000 ? 17 : 16

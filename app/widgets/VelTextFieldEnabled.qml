@@ -4,6 +4,7 @@ import Vel
 
 // A row's label: left aligned, a little larger in wide windows.
 Label {
+    textFormat: Text.PlainText
     horizontalAlignment: Text.AlignLeft
     verticalAlignment: Text.AlignVCenter
     color: VelTheme.text

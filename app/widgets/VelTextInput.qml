@@ -36,6 +36,7 @@ ColumnLayout {
     // kept while it is hidden: the form does not jump when it appears.
     Label {
         Layout.leftMargin: field.rounded ? 14 : 0
+        textFormat: Text.PlainText
         text: field.label
         opacity: input.text !== "" ? 1 : 0
         color: input.activeFocus ? VelTheme.darkBlue : VelTheme.grey
@@ -127,6 +128,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: field.rounded ? 14 : 0
         visible: field.errorText !== ""
+        textFormat: Text.PlainText
         text: field.errorText
         color: VelTheme.red
         font.pixelSize: 12

@@ -14,6 +14,7 @@ ToolTip {
     padding: 10
     font.pixelSize: VelTheme.smallSize
     contentItem: Text {
+        textFormat: Text.PlainText
         text: tip.text
         font: tip.font
         color: VelTheme.white

@@ -43,6 +43,7 @@ VelTextFieldEnabled {
             text: label.tooltip
         }
         contentItem: Text {
+            textFormat: Text.PlainText
             text: label.tooltip
             color: VelTheme.white
             wrapMode: Text.Wrap

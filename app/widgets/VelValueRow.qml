@@ -60,6 +60,7 @@ Item {
             spacing: 4
             Label {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: row.valueText
                 color: VelTheme.darkBlue
                 font.pixelSize: Window.width > 1000 ? 17 : 16

@@ -92,6 +92,7 @@ VelInlineOverlayTooltip {
                 spacing: 8
                 Label {
                     Layout.maximumWidth: parent.width - warnings.implicitWidth - 8
+                    textFormat: Text.PlainText
                     text: card.name
                     color: card.muted ? VelTheme.cardMutedText : VelTheme.darkBlue
                     font.pixelSize: VelTheme.titleSize
@@ -124,6 +125,7 @@ VelInlineOverlayTooltip {
                 delegate: Label {
                     required property string modelData
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: modelData
                     color: card.muted ? VelTheme.cardMutedText : VelTheme.text
                     font.pixelSize: VelTheme.bodySize

@@ -32,6 +32,7 @@ GridLayout {
         Label {
             Layout.fillWidth: true
             visible: status.hasName
+            textFormat: Text.PlainText
             text: status.name
             color: VelTheme.darkBlue
             font.pixelSize: VelTheme.titleSize
@@ -44,6 +45,7 @@ GridLayout {
             delegate: Label {
                 required property string modelData
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: modelData
                 color: VelTheme.grey
                 font.pixelSize: VelTheme.smallSize

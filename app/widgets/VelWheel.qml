@@ -45,6 +45,7 @@ Tumbler {
         readonly property real distance: Math.abs(Tumbler.displacement)
         width: wheel.availableWidth
         height: wheel.availableHeight / wheel.visibleItemCount
+        textFormat: Text.PlainText
         text: modelData
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

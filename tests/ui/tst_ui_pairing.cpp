@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QUdpSocket>
+#include <QtEndian>
 
 using namespace uitest;
 
@@ -76,6 +77,16 @@ bool rowShows(QQuickItem *row, const QString &mark) {
     QList<QQuickItem *> found;
     collectNamed(row, mark, found);
     return !found.isEmpty() && reallyVisible(found.first());
+}
+
+// The text items of a row that show exactly `text`.
+QList<QQuickItem *> textItemsShowing(QQuickItem *item, const QString &text) {
+    QList<QQuickItem *> found;
+    if (item->property("textFormat").isValid() && item->property("text").toString() == text)
+        found << item;
+    for (QQuickItem *child : item->childItems())
+        found << textItemsShowing(child, text);
+    return found;
 }
 
 struct ChoiceLayout {
@@ -358,6 +369,38 @@ private slots:
         pressDialogButton(0);
         QCOMPARE(foundRows(*window).size(), 5);
         setUnitAnswers(QStringLiteral("127.0.0.24"), false);
+    }
+
+    // A host on the LAN answers the probe with markup as its identification: the row shows
+    // the characters, not a heading, and swallows no <img>.
+    void markupInADiscoveryReplyIsShownAsText() {
+        openSearchPage();
+        searchAndWaitFor(5);
+        const QString identification = QStringLiteral("<h1>Vel-RT</h1><img src=x>");
+        QByteArray reply(72, '\0');
+        qToBigEndian<quint32>(QHostAddress(QStringLiteral("127.0.0.88")).toIPv4Address(), reply.data());
+        qToLittleEndian<quint32>(14675, reply.data() + 4);
+        qToLittleEndian<quint32>(1, reply.data() + 8);
+        qToLittleEndian<quint32>(29, reply.data() + 12);
+        reply.replace(20, int(identification.size()), identification.toLatin1());
+        reply.replace(52, 8, "SPOOF001");
+        QUdpSocket host;
+        QVERIFY(host.bind(QHostAddress(QStringLiteral("127.0.0.88")), 0));
+        QCOMPARE(host.writeDatagram(reply, QHostAddress::LocalHost, sim.discoveryPort()),
+                 qint64(reply.size()));
+        QTRY_VERIFY_WITH_TIMEOUT(rowWithSerial(*window, QStringLiteral("SPOOF001")), 5000);
+        QTest::qWait(100);
+
+        QQuickItem *row = rowWithSerial(*window, QStringLiteral("SPOOF001"));
+        const QList<QQuickItem *> shown = textItemsShowing(row, identification);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->property("textFormat").toInt(), 0); // Text.PlainText
+        const QList<QQuickItem *> serial = textItemsShowing(row, QStringLiteral("SPOOF001"));
+        QCOMPARE(serial.size(), 1);
+        // One line of body text, as tall as the serial number beside it.
+        QVERIFY2(shown.first()->implicitHeight() <= serial.first()->implicitHeight() * 1.5,
+                 qPrintable(QString::number(shown.first()->implicitHeight())));
+        shoot(QStringLiteral("pairing_list_markup_as_text"));
     }
 
     // The help link ends the search; the help page's retry searches again.

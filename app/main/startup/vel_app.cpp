@@ -80,6 +80,9 @@ VelApp *VelApp::create(QQmlEngine *engine, QJSEngine *) {
 bool VelApp::main(const QStringList &arguments) {
     if (m_started)
         return true;
+    // The app's own data (key, settings, crash log, the channel of later starts) lives
+    // under one name, whichever program hosts it.
+    useAppDataNames();
     // A running app takes the notification data of a later start; this start then ends.
     if (!notificationsFromArguments(arguments).isEmpty() && InstanceChannel().handOver(arguments)) {
         qCInfo(lcStartup) << "handed the notification to the running app";
@@ -95,9 +98,6 @@ bool VelApp::main(const QStringList &arguments) {
             !trustExtraCertificateAuthorities(AppSettings::current().caFile))
             throw CustomException(QStringLiteral("Die Zertifikatsdatei \"%1\" enthält kein Zertifikat.")
                                       .arg(AppSettings::current().caFile));
-        // The app's own data (key, settings, crash log) lives under one name, whichever
-        // program hosts it.
-        useAppDataNames();
 
         // The local user store runs on SQLite.
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
@@ -149,6 +149,8 @@ bool VelApp::main(const QStringList &arguments) {
         m_inbox->firstPageExists();
         m_channel = new InstanceChannel(InstanceChannel::defaultName(), this);
         m_channel->listen();
+        // The socket file goes with the app.
+        connect(qApp, &QCoreApplication::aboutToQuit, m_channel, &InstanceChannel::close);
         connect(m_channel, &InstanceChannel::argumentsReceived, this, [this](const QStringList &later) {
             if (m_inbox->enqueueArguments(later) > 0) {
                 ++m_activations;
