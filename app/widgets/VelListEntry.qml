@@ -65,6 +65,8 @@ ItemDelegate {
         Label {
             visible: entry.trailing !== ""
             Layout.preferredWidth: entry.trailingWidth
+            // Ends where the rows without a second column end ("unbelegt"): one right edge.
+            horizontalAlignment: Text.AlignRight
             text: entry.trailing
             color: entry.selected ? VelTheme.darkBlue : VelTheme.grey
             font.pixelSize: entry.Window.width > 1000 ? 17 : 16
