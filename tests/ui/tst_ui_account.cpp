@@ -67,6 +67,19 @@ private slots:
         window->click(QStringLiteral("loginButton"));
         QVERIFY(window->waitForPage(QStringLiteral("/LoginPage")));
         QTRY_VERIFY(window->find(QStringLiteral("emailField")));
+        // A field's label appears above it once something is typed: its line was kept,
+        // nothing under it moves.
+        const auto buttonY = [&] {
+            QQuickItem *button = window->find(QStringLiteral("loginButton"));
+            return button ? button->mapToScene(QPointF(0, 0)).y() : -1.0;
+        };
+        QTest::qWait(100);
+        const qreal before = buttonY();
+        window->type(QStringLiteral("emailField"), QStringLiteral("d"));
+        QTest::qWait(100);
+        QVERIFY(shows(*window, QStringLiteral("E-Mail")));
+        QCOMPARE(buttonY(), before);
+        window->type(QStringLiteral("emailField"), QString());
         window->click(QStringLiteral("loginButton"));
         QTRY_VERIFY(shows(*window, QStringLiteral("Email-Adresse darf nicht leer bleiben.")));
         QVERIFY(shows(*window, QStringLiteral("Passwort darf nicht leer bleiben.")));
