@@ -641,6 +641,15 @@ ICONS = {
     "plus": lambda c: [stroke("M12,5 V19 M5,12 H19", c, 2.2)],
     "checkbox_filled": lambda c: [rect(4, 4, 16, 16, 3, fill=c), stroke("M8,12.3 L11,15.3 L16.4,9.2", WHITE, 2.2)],
     "checkbox_empty": lambda c: [rect(4.5, 4.5, 15, 15, 2.5, fill="none", stroke=c, stroke_width=2)],
+    # Select all: a check box with a second one behind it, ticked or empty.
+    # The tick is cut out of the box (even-odd), so the icon keeps it in any one colour.
+    "select_all_filled": lambda c: [stroke("M8,4 H18 A2,2 0 0 1 20,6 V16", c, 1.8),
+                                    path("M6,8 H13.5 A2.5,2.5 0 0 1 16,10.5 V18 A2.5,2.5 0 0 1 13.5,20.5 H6 "
+                                         "A2.5,2.5 0 0 1 3.5,18 V10.5 A2.5,2.5 0 0 1 6,8 Z "
+                                         "M5.7,14.9 L9.1,18.3 L14.1,12.6 L12.5,11.2 L9.1,15.2 L7.3,13.4 Z",
+                                         fill=c, fill_rule="evenodd")],
+    "select_all_empty": lambda c: [stroke("M8,4 H18 A2,2 0 0 1 20,6 V16", c, 1.8),
+                                   rect(4.4, 8.9, 10.7, 10.7, 2, fill="none", stroke=c, stroke_width=1.8)],
     "settings": lambda c: [path(gear_d(12, 12, 9.6, 7.2, 8, 2.9), fill=c, fill_rule="evenodd")],
     "search": lambda c: [circle(10.5, 10.5, 6, fill="none", stroke=c, stroke_width=2),
                          stroke("M15,15 L20,20", c, 2.4)],

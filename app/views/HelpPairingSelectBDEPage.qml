@@ -15,8 +15,14 @@ VelPage {
 
     title: choice.title
 
+    VelLoadingWithTitle {
+        anchors.fill: parent
+        visible: ChangeProvider.isLoading
+        text: ChangeProvider.loadingText
+    }
     VelPageColumn {
         anchors.fill: parent
+        visible: !ChangeProvider.isLoading
         maximumWidth: 100000
         centerVertically: choice.sideBySide
 

@@ -11,8 +11,14 @@ VelPage {
 
     title: texts.title
 
+    VelLoadingWithTitle {
+        anchors.fill: parent
+        visible: ChangeProvider.isLoading
+        text: ChangeProvider.loadingText
+    }
     VelPageColumn {
         anchors.fill: parent
+        visible: !ChangeProvider.isLoading
         maximumWidth: 640
         centerVertically: true
 

@@ -37,7 +37,7 @@ VelPage {
         visible: home.selectionRunning && !ChangeProvider.isLoading
         VelFloatingButton {
             objectName: "selectAllButton"
-            iconName: home.allOfTypeSelected ? "checkbox_empty" : "checkbox_filled"
+            iconName: home.allOfTypeSelected ? "select_all_empty" : "select_all_filled"
             tooltip: home.allOfTypeSelected ? "Auswahl aufheben" : "Alle Geräte desselben Typs auswählen"
             onClicked: home.toggleSelectAllOfType()
         }

@@ -68,6 +68,8 @@ ItemDelegate {
             visible: entry.trailing !== ""
             Layout.preferredWidth: entry.trailingWidth
             textFormat: Text.PlainText
+            // Ends where the rows without a second column end ("unbelegt"): one right edge.
+            horizontalAlignment: Text.AlignRight
             text: entry.trailing
             color: entry.selected ? VelTheme.darkBlue : VelTheme.grey
             font.pixelSize: entry.Window.width > 1000 ? 17 : 16

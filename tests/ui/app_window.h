@@ -83,6 +83,19 @@ public:
         return path;
     }
 
+    // Saves the window at 1280×720 and at 1920×1080 (name_1280, name_1920), then gives it
+    // back its size.
+    void saveScreenAtBothSizes(const QString &name) {
+        const QSize size = m_window.size();
+        for (const QSize at : {QSize(1280, 720), QSize(1920, 1080)}) {
+            m_window.resize(at);
+            QTest::qWait(150);
+            saveScreen(name + QLatin1Char('_') + QString::number(at.width()));
+        }
+        m_window.resize(size);
+        QTest::qWait(150);
+    }
+
     const QTemporaryDir &home() const { return m_home; }
 
     // The last visible item in the window whose objectName is `name` (the topmost page's

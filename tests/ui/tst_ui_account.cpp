@@ -63,13 +63,26 @@ private slots:
         QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
         QCOMPARE(window->navigator().depth(), 1);
         QTRY_VERIFY(shows(*window, QStringLiteral("Registrieren")));
-        window->saveScreen(QStringLiteral("account_entry"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_entry"));
     }
 
     void loginFieldsValidate() {
         window->click(QStringLiteral("loginButton"));
         QVERIFY(window->waitForPage(QStringLiteral("/LoginPage")));
         QTRY_VERIFY(window->find(QStringLiteral("emailField")));
+        // A field's label appears above it once something is typed: its line was kept,
+        // nothing under it moves.
+        const auto buttonY = [&] {
+            QQuickItem *button = window->find(QStringLiteral("loginButton"));
+            return button ? button->mapToScene(QPointF(0, 0)).y() : -1.0;
+        };
+        QTest::qWait(100);
+        const qreal before = buttonY();
+        window->type(QStringLiteral("emailField"), QStringLiteral("d"));
+        QTest::qWait(100);
+        QVERIFY(shows(*window, QStringLiteral("E-Mail")));
+        QCOMPARE(buttonY(), before);
+        window->type(QStringLiteral("emailField"), QString());
         window->click(QStringLiteral("loginButton"));
         QTRY_VERIFY(shows(*window, QStringLiteral("Email-Adresse darf nicht leer bleiben.")));
         QVERIFY(shows(*window, QStringLiteral("Passwort darf nicht leer bleiben.")));
@@ -82,7 +95,7 @@ private slots:
             QStringLiteral("Das Passwort muss mindestens 8 Zeichen lang sein, aus Groß- und Kleinbuchstaben "
                            "sowie Sonderzeichen (!@#$&*~) und Zahlen bestehen.")));
         QCOMPARE(window->topPage(), QStringLiteral("/LoginPage")); // nothing was sent
-        window->saveScreen(QStringLiteral("account_login_validation"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_login_validation"));
     }
 
     void wrongPasswordOffersRetryAndRegistration() {
@@ -90,7 +103,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->dialogs().topDialog(), 10000);
         QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Login fehlgeschlagen"));
         QTRY_VERIFY(shows(*window, QStringLiteral("Nochmal probieren")));
-        window->saveScreen(QStringLiteral("account_login_failed"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_login_failed"));
 
         // Neither a click outside nor the back action closes it.
         const int depth = window->navigator().depth();
@@ -116,17 +129,17 @@ private slots:
         QVERIFY(window->waitForPage(QStringLiteral("/MyProfilPage")));
         QTRY_VERIFY(shows(*window, QStringLiteral("demo@vel.example")));
         QVERIFY(shows(*window, QStringLiteral("1.1.2")));
-        window->saveScreen(QStringLiteral("account_profile"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_profile"));
         window->navigator().push(QStringLiteral("/ChangeUserModePage"));
         QVERIFY(window->waitForPage(QStringLiteral("/ChangeUserModePage")));
         QTRY_VERIFY(window->find(QStringLiteral("mode1")));
-        window->saveScreen(QStringLiteral("account_user_mode"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_user_mode"));
         QCOMPARE(shownModes(), (QList<bool>{true, false}));
         // By the radio button, then by the picture: one choice shown, the one stored.
         window->click(QStringLiteral("mode1"));
         QTRY_COMPARE(window->state().core().currentUser()->mode, 1);
         QCOMPARE(shownModes(), (QList<bool>{false, true}));
-        window->saveScreen(QStringLiteral("account_user_mode_expert"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_user_mode_expert"));
         window->click(QStringLiteral("modePicture0"));
         QTRY_COMPARE(window->state().core().currentUser()->mode, 0);
         QCOMPARE(shownModes(), (QList<bool>{true, false}));
@@ -144,7 +157,7 @@ private slots:
         window->click(QStringLiteral("changePasswordButton"));
         // The underlined field does not take "?" as the special character.
         QTRY_VERIFY(shows(*window, QStringLiteral("Passwort darf nicht leer bleiben.")));
-        window->saveScreen(QStringLiteral("account_change_password"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_change_password"));
     }
 
     // Enter never answers a question whose answer cannot be undone; Tab reaches the
@@ -164,7 +177,7 @@ private slots:
         QVERIFY(!window->state().isLoading());
         QVERIFY(window->state().core().currentUser());
         QCOMPARE(window->state().core().currentUser()->email, QStringLiteral("demo@vel.example"));
-        window->saveScreen(QStringLiteral("account_delete_question"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_delete_question"));
 
         // Tab to "Abbrechen", Enter: the dialog closes, the account stays.
         QTest::keyClick(&window->window(), Qt::Key_Tab);
@@ -203,7 +216,7 @@ private slots:
         window->type(QStringLiteral("confirmationField"), QStringLiteral("Lueften#2027"));
         window->click(QStringLiteral("registerButton"));
         QTRY_COMPARE(window->visibleTexts().count(QStringLiteral("Passwörter stimmen nicht überein.")), 2);
-        window->saveScreen(QStringLiteral("account_register_mismatch"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_register_mismatch"));
     }
 
     void resetPasswordDialogAndPage() {
@@ -211,7 +224,7 @@ private slots:
         QVERIFY(window->waitForPage(QStringLiteral("/LoginPage")));
         window->click(QStringLiteral("resetPasswordLink"));
         QTRY_VERIFY(window->find(QStringLiteral("resetEmailField")));
-        window->saveScreen(QStringLiteral("account_reset_dialog"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_reset_dialog"));
         window->type(QStringLiteral("resetEmailField"), QStringLiteral("demo@vel.example"));
         const qsizetype mailsBefore = sim.mails().size();
         // One Enter in the field: one code mailed, one page opened.
@@ -227,7 +240,7 @@ private slots:
         window->click(QStringLiteral("resetButton"));
         // Letters cannot be typed: four digits are too few.
         QTRY_VERIFY(shows(*window, QStringLiteral("Token muss 6 Ziffern haben")));
-        window->saveScreen(QStringLiteral("account_reset_page"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_reset_page"));
     }
 
     // While the registration runs, the form and its back arrow give way to the loading
@@ -241,7 +254,7 @@ private slots:
         QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(28, 28));
         QTest::qWait(200);
         QCOMPARE(window->topPage(), QStringLiteral("/RegisterPage"));
-        window->saveScreen(QStringLiteral("account_register_loading"));
+        window->saveScreenAtBothSizes(QStringLiteral("account_register_loading"));
         window->state().core().setStatusIsReady();
         QTRY_VERIFY(window->find(QStringLiteral("signInBackArrow")));
         window->click(QStringLiteral("signInBackArrow"));

@@ -80,6 +80,8 @@ private slots:
         longPress(w, findVisible(w, QStringLiteral("card_10101")));
         QCOMPARE(selection(w), QList<qint64>{10101});
         QTRY_VERIFY(findVisible(w, QStringLiteral("selectAllButton")));
+        QTest::qWait(300);
+        w.saveScreen(QStringLiteral("home_selection_started"));
 
         // A right click on a unit of another type says why it cannot join.
         QQuickItem *list = findVisible(w, QStringLiteral("ventilationUnitList"));

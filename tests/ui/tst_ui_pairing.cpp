@@ -237,6 +237,34 @@ private slots:
         QVERIFY(window->waitForPage(QStringLiteral("/HelpPairingSelectBDEPage")));
     }
 
+    // While something loads, the help pages show the loading display in place of their
+    // content.
+    void helpPagesShowTheLoading_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("control-panel choice") << "/HelpPairingSelectBDEPage"
+                                              << "Bedienteil auswählen";
+        QTest::newRow("touch") << "/HelpPairingTouchPage"
+                               << "Das Bedienteil Touch unterstützt keine App Funktion.";
+    }
+    void helpPagesShowTheLoading() {
+        QFETCH(QString, route);
+        QFETCH(QString, content);
+        const QStringList before = window->navigator().routes();
+        window->navigator().push(route);
+        QVERIFY(window->waitForPage(route));
+        QTRY_VERIFY(showsText(*window, content));
+        window->state().core().setStatusIsLoading(QStringLiteral("Daten werden geladen..."));
+        QTRY_VERIFY(showsText(*window, QStringLiteral("Daten werden geladen...")));
+        QVERIFY(!showsText(*window, content));
+        window->state().core().resetLoadingStatus(true);
+        QTRY_VERIFY(showsText(*window, content));
+        QVERIFY(window->navigator().maybePop());
+        QTRY_COMPARE(window->navigator().routes(), before);
+        QVERIFY(window->waitForPage(before.last()));
+        QTest::qWait(300); // the way back in
+    }
+
     // The Mini page: its first step is open and links the guide on the document host.
     void miniPageOpensTheGuide() {
         click(*window, findVisible(*window, QStringLiteral("controlPanel_0")));

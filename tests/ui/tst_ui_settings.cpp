@@ -125,14 +125,7 @@ class TestUiSettings : public QObject {
     VelDialogModel *messageDialog() { return window->dialogs().topDialog(); }
 
     // The picture at both window sizes.
-    void saveBoth(const QString &name) {
-        window->saveScreen(name + QStringLiteral("_1280"));
-        window->window().resize(1920, 1080);
-        QTest::qWait(150);
-        window->saveScreen(name + QStringLiteral("_1920"));
-        window->window().resize(1280, 720);
-        QTest::qWait(150);
-    }
+    void saveBoth(const QString &name) { window->saveScreenAtBothSizes(name); }
 
 private slots:
     void initTestCase() {
