@@ -54,12 +54,9 @@ const User *firstWithEmail(const QList<User> &users, const QString &email) {
 } // namespace
 
 AccountPart::AccountPart(StateCore &core, UnitsPart &units, QObject *parent)
-    : QObject(parent)
-    , m_core(core)
+    : StatePart(core, parent)
     , m_units(units)
-    , m_appVersion(packageInfo().version) {
-    connect(&core, &StateCore::changed, this, &AccountPart::changed);
-}
+    , m_appVersion(packageInfo().version) {}
 
 bool AccountPart::signedIn() const {
     const User *user = m_core.currentUser();

@@ -40,13 +40,9 @@ QString commandErrorText(const OpenCommand &command) {
 } // namespace
 
 CommandsPart::CommandsPart(StateCore &core, UnitsPart &units, QObject *parent)
-    : QObject(parent)
-    , m_core(core)
+    : StatePart(core, parent)
     , m_units(units)
-    , m_progress(std::make_unique<CommandProgressModel>()) {
-    connect(&core, &StateCore::changed, this, &CommandsPart::changed);
-    connect(&core, &StateCore::sessionChanged, this, &CommandsPart::resetForNewSession);
-}
+    , m_progress(std::make_unique<CommandProgressModel>()) {}
 
 CommandsPart::~CommandsPart() = default;
 

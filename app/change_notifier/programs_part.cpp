@@ -61,8 +61,7 @@ QString switchPointLabel(int index) {
 } // namespace
 
 ProgramsPart::ProgramsPart(StateCore &core, QObject *parent)
-    : QObject(parent)
-    , m_core(core) {
+    : StatePart(core, parent) {
     m_weekdays = std::make_unique<VariantRowsModel>(
         QByteArrayList{"index", "label", "isDestination", "isSource"}, [this] {
             const QList<Weekday> *program = selectedProgramOf(m_core.currentVentilationUnit().get());
@@ -98,10 +97,6 @@ ProgramsPart::ProgramsPart(StateCore &core, QObject *parent)
             }
             return rows;
         });
-    // The lists follow every change before the pages hear of it.
-    connect(&core, &StateCore::changed, this, &ProgramsPart::refreshModels);
-    connect(&core, &StateCore::changed, this, &ProgramsPart::changed);
-    connect(&core, &StateCore::sessionChanged, this, &ProgramsPart::resetForNewSession);
 }
 
 ProgramsPart::~ProgramsPart() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "change_notifier/state_core.h"
+#include "change_notifier/state_part.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +17,7 @@ class ProgramsPart;
 // The signed-in user's units: loading the list and single units, refreshing the open
 // unit, and the home page's search, sorting, error filter and multi-selection, with the
 // texts and links of the open unit and the start page after sign-in.
-class UnitsPart : public QObject {
+class UnitsPart : public StatePart {
     Q_OBJECT
     Q_MOC_INCLUDE("change_notifier/home_list_model.h")
     Q_PROPERTY(HomeListModel *homeList READ homeList CONSTANT)
@@ -95,17 +95,13 @@ public:
     // The route to open after sign-in: the one unit's values, discovery, or the home page.
     Q_INVOKABLE QString getCorrectStartPage();
 
-signals:
-    void changed();
-
 private:
-    void resetForNewSession();
+    void resetForNewSession() override;
     void forgetSelection();
     // createVentilationUnit with the token the snapshot was read with: a unit that
     // finishes loading after a sign-out never asks with another user's token.
     QCoro::Task<UnitPtr> buildUnit(nlohmann::json snapshot, QString accessToken);
 
-    StateCore &m_core;
     ProgramsPart &m_programs;
     std::unique_ptr<HomeListModel> m_homeList;
 
