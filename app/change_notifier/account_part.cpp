@@ -196,15 +196,9 @@ void AccountPart::showLoginFailure(std::exception_ptr failure) {
     }
 }
 
-void AccountPart::closeTopDialog() {
-    Navigator &navigator = m_core.navigator();
-    if (navigator.top() && navigator.top()->isDialog())
-        navigator.pop();
-}
-
 void AccountPart::leaveWaitingPage() {
-    closeTopDialog();
     Navigator &navigator = m_core.navigator();
+    navigator.closeTopDialog();
     if (!navigator.top() || navigator.top()->name() != QLatin1String(routes::velWaitingPage))
         return;
     if (navigator.canPop())
@@ -462,7 +456,7 @@ QCoro::Task<bool> AccountPart::runConfirmed(QString loadingText, std::function<Q
     co_await m_core.internetRequestLoading([&]() -> QCoro::Task<> {
         m_core.setStatusIsLoading(loadingText);
         if (closeDialog)
-            closeTopDialog();
+            m_core.navigator().closeTopDialog();
         if (!co_await operation())
             throw CustomException(notConfirmedText);
         succeeded = true;
@@ -541,7 +535,7 @@ void AccountPart::askToDeleteAccount() {
         },
         [self] {
             if (self)
-                self->closeTopDialog();
+                self->m_core.navigator().closeTopDialog();
         });
 }
 

@@ -132,8 +132,6 @@ private:
     QCoro::Task<> storeUserUpdate(User user);
     QCoro::Task<> loadUnitsAndOpenStartPage();
     void showLoginFailure(std::exception_ptr failure);
-    // Closes the top entry when it is a dialog.
-    void closeTopDialog();
     // Closes the top dialog and the waiting page below it.
     void leaveWaitingPage();
     void openAlone(const char *route);
