@@ -71,12 +71,9 @@ const User *firstWithEmail(const QList<User> &users, const QString &email) {
 } // namespace
 
 AccountPart::AccountPart(StateCore &core, UnitsPart &units, QObject *parent)
-    : QObject(parent)
-    , m_core(core)
+    : StatePart(core, parent)
     , m_units(units)
-    , m_appVersion(packageInfo().version) {
-    connect(&core, &StateCore::changed, this, &AccountPart::changed);
-}
+    , m_appVersion(packageInfo().version) {}
 
 bool AccountPart::signedIn() const {
     const User *user = m_core.currentUser();
@@ -218,15 +215,9 @@ void AccountPart::showLoginFailure(std::exception_ptr failure) {
     }
 }
 
-void AccountPart::closeTopDialog() {
-    Navigator &navigator = m_core.navigator();
-    if (navigator.top() && navigator.top()->isDialog())
-        navigator.pop();
-}
-
 void AccountPart::leaveWaitingPage() {
-    closeTopDialog();
     Navigator &navigator = m_core.navigator();
+    navigator.closeTopDialog();
     if (!navigator.top() || navigator.top()->name() != QLatin1String(routes::velWaitingPage))
         return;
     if (navigator.canPop())
@@ -514,7 +505,7 @@ QCoro::Task<bool> AccountPart::runConfirmed(QString loadingText, std::function<Q
     co_await m_core.internetRequestLoading([&]() -> QCoro::Task<> {
         m_core.setStatusIsLoading(loadingText);
         if (closeDialog)
-            closeTopDialog();
+            m_core.navigator().closeTopDialog();
         if (!co_await operation())
             throw CustomException(notConfirmedText);
         succeeded = true;
@@ -593,7 +584,7 @@ void AccountPart::askToDeleteAccount() {
         },
         [self] {
             if (self)
-                self->closeTopDialog();
+                self->m_core.navigator().closeTopDialog();
         });
 }
 

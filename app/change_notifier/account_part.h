@@ -1,6 +1,6 @@
 #pragma once
 
-#include "change_notifier/state_core.h"
+#include "change_notifier/state_part.h"
 #include "ui/dialog_action.h"
 
 #include <QList>
@@ -25,7 +25,7 @@ class UnitsPart;
 //
 // The local store is written before the state in memory changes, so a store that
 // cannot be written leaves the app as it was (and its message reaches the wrapper).
-class AccountPart : public QObject {
+class AccountPart : public StatePart {
     Q_OBJECT
     Q_PROPERTY(bool isNewUser READ isNewUser NOTIFY changed)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
@@ -118,7 +118,6 @@ public:
     static QString forgetPasswordPageKind() { return QStringLiteral("ForgetPasswordPage"); }
 
 signals:
-    void changed();
     void passwordChangeSucceeded();
 
 private:
@@ -135,8 +134,6 @@ private:
     QCoro::Task<> clearStoredToken(User user);
     QCoro::Task<> loadUnitsAndOpenStartPage();
     void showLoginFailure(std::exception_ptr failure);
-    // Closes the top entry when it is a dialog.
-    void closeTopDialog();
     // Closes the top dialog and the waiting page below it.
     void leaveWaitingPage();
     void openAlone(const char *route);
@@ -147,7 +144,6 @@ private:
     QCoro::Task<bool> runConfirmed(QString loadingText, std::function<QCoro::Task<bool>()> operation,
                                    bool closeDialog = false);
 
-    StateCore &m_core;
     UnitsPart &m_units;
     bool m_isNewUser = false;
     QList<User> m_localUsers;

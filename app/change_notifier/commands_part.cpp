@@ -40,13 +40,9 @@ QString commandErrorText(const OpenCommand &command) {
 } // namespace
 
 CommandsPart::CommandsPart(StateCore &core, UnitsPart &units, QObject *parent)
-    : QObject(parent)
-    , m_core(core)
+    : StatePart(core, parent)
     , m_units(units)
-    , m_progress(std::make_unique<CommandProgressModel>()) {
-    connect(&core, &StateCore::changed, this, &CommandsPart::changed);
-    connect(&core, &StateCore::sessionChanged, this, &CommandsPart::resetForNewSession);
-}
+    , m_progress(std::make_unique<CommandProgressModel>()) {}
 
 CommandsPart::~CommandsPart() = default;
 
@@ -311,15 +307,8 @@ QCoro::Task<> CommandsPart::restartVentilationUnits() {
 QCoro::Task<> CommandsPart::restartNow() {
     const QList<qint64> guids = m_units.modificationTargets();
     m_progress->beginChange();
-    // The confirmation dialog; a page below it stays.
-    const auto closeConfirmation = [this] {
-        const NavEntry *top = m_core.navigator().top();
-        if (top && top->isDialog())
-            m_core.navigator().pop();
-    };
-
     if (guids.isEmpty()) {
-        closeConfirmation();
+        m_core.navigator().closeTopDialog(); // the confirmation; a page below it stays
         m_core.setStatusIsLoading(QStringLiteral("Neustart Befehl wird zum Gerät übertragen..."));
         const UnitPtr selected = m_core.currentVentilationUnit();
         if (!selected || !selected->guid)
@@ -329,7 +318,7 @@ QCoro::Task<> CommandsPart::restartNow() {
     }
 
     m_core.setStatusIsLoading(transferText);
-    closeConfirmation();
+    m_core.navigator().closeTopDialog();
     const quint64 session = m_core.session();
     std::vector<QCoro::Task<OpenCommand>> restarts;
     for (const qint64 guid : guids)

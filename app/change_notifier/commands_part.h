@@ -2,7 +2,7 @@
 
 #include "change_notifier/command_progress_model.h"
 #include "change_notifier/settings_family.h"
-#include "change_notifier/state_core.h"
+#include "change_notifier/state_part.h"
 #include "model/open_command.h"
 
 #include <QObject>
@@ -39,7 +39,7 @@ class UnitsPart;
 // followed until the unit applied it; only then does the local copy of the unit take the
 // new value. A change goes to the selected unit, or, when units are selected for
 // modification on the home page, to all of them at once. The settings family feeds it.
-class CommandsPart : public QObject {
+class CommandsPart : public StatePart {
     Q_OBJECT
     // The change in progress, unit by unit.
     Q_PROPERTY(CommandProgressModel *commandProgress READ commandProgress CONSTANT)
@@ -180,9 +180,6 @@ public:
     // The software restart confirmed on the settings page (closes the confirmation dialog).
     Q_INVOKABLE void startRestart();
 
-signals:
-    void changed();
-
 private:
     using Row = CommandProgressModel::Row;
     // The session a command was sent in and that session's token: a command is followed
@@ -210,9 +207,8 @@ private:
     void reportFailure(const Row &row, std::exception_ptr failure);
     QCoro::Task<OpenCommand> sendSettingCommand(SettingCommand command, qint64 guid,
                                                 std::optional<QString> unitName);
-    void resetForNewSession();
+    void resetForNewSession() override;
 
-    StateCore &m_core;
     UnitsPart &m_units;
     std::unique_ptr<CommandProgressModel> m_progress;
 };

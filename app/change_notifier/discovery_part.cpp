@@ -34,12 +34,10 @@ bool comesFromNamedAddress(const QNetworkDatagram &datagram) {
 } // namespace
 
 DiscoveryPart::DiscoveryPart(StateCore &core, QObject *parent)
-    : QObject(parent)
-    , m_core(core)
+    : StatePart(core, parent)
     , m_model(std::make_unique<FoundUnitsModel>(m_foundVentilationUnits, [this](const QString &serial) {
         return m_alreadyPaired && m_alreadyPaired(serial);
     })) {
-    connect(&core, &StateCore::changed, this, &DiscoveryPart::changed);
     connect(&core, &StateCore::changed, m_model.get(), &FoundUnitsModel::refreshPairedMarks);
 }
 

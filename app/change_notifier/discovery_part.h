@@ -1,6 +1,6 @@
 #pragma once
 
-#include "change_notifier/state_core.h"
+#include "change_notifier/state_part.h"
 #include "platform/custom_network_info.h"
 
 #include <QByteArray>
@@ -23,7 +23,7 @@ class QUdpSocket;
 // unknown-device dialog (one at a time). The search has no end of its own: the pages
 // close the socket. Replies are not de-duplicated: a unit that answers twice is listed
 // twice. The list holds at most maximumFoundUnits units; later replies are ignored.
-class DiscoveryPart : public QObject {
+class DiscoveryPart : public StatePart {
     Q_OBJECT
     Q_MOC_INCLUDE("change_notifier/pairing_models.h")
     Q_PROPERTY(FoundUnitsModel *foundUnits READ foundUnits CONSTANT)
@@ -76,16 +76,12 @@ public:
     // Where the network information comes from; tests hand in their own.
     void setNetworkInfoSource(NetworkInfoSource source) { m_networkInfoSource = std::move(source); }
 
-signals:
-    void changed();
-
 private:
     void readPendingDatagrams();
     void dropSocket();
     void openListPage();
     QCoro::Task<> showUnknownDeviceDialog();
 
-    StateCore &m_core;
     UnitList m_foundVentilationUnits;
     QPointer<QUdpSocket> m_udpSocket;
     std::unique_ptr<FoundUnitsModel> m_model;

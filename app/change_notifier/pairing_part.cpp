@@ -60,14 +60,12 @@ struct PairingPart::PairingTarget {
 
 PairingPart::PairingPart(StateCore &core, UnitsPart &units, CommandsPart &commands, DiscoveryPart &discovery,
                          QObject *parent)
-    : QObject(parent)
-    , m_core(core)
+    : StatePart(core, parent)
     , m_units(units)
     , m_commands(commands)
     , m_discovery(discovery)
     , m_pairedUsersModel(std::make_unique<PairedUsersModel>(
           m_pairedUsers, [this](int row, bool selected) { setPairedUserSelected(row, selected); })) {
-    connect(&core, &StateCore::changed, this, &PairingPart::changed);
     m_discovery.setAlreadyPairedCheck(
         [this](const QString &serial) { return checkVentilationUnitIsAlreadyPaired(serial); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "change_notifier/state_core.h"
+#include "change_notifier/state_part.h"
 
 #include <QList>
 #include <QObject>
@@ -25,7 +25,7 @@ class UnitsPart;
 // slots, has the unit generate a token, reads it, pairs through the cloud, sends the unit
 // type to the new unit and opens the start page. Manual pairing does the last three steps
 // with a typed token.
-class PairingPart : public QObject {
+class PairingPart : public StatePart {
     Q_OBJECT
     Q_MOC_INCLUDE("change_notifier/pairing_models.h")
     Q_PROPERTY(PairedUsersModel *pairedUsers READ pairedUsersModel CONSTANT)
@@ -107,9 +107,6 @@ public:
     Q_INVOKABLE void startManualPairing(const QString &pairingToken, const QString &unitTypeName);
     Q_INVOKABLE void startRemoveVentilationUnit(qint64 guid);
 
-signals:
-    void changed();
-
 private:
     struct PairingTarget;
     QCoro::Task<> runAutomaticPairing(PairingTarget target);
@@ -121,7 +118,6 @@ private:
     void replacePairedUsers(QList<PairedUser> users);
     void clearSelection();
 
-    StateCore &m_core;
     UnitsPart &m_units;
     CommandsPart &m_commands;
     DiscoveryPart &m_discovery;

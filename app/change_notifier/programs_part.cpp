@@ -62,8 +62,7 @@ QString switchPointLabel(int index) {
 } // namespace
 
 ProgramsPart::ProgramsPart(StateCore &core, QObject *parent)
-    : QObject(parent)
-    , m_core(core) {
+    : StatePart(core, parent) {
     m_weekdays = std::make_unique<VariantRowsModel>(
         QByteArrayList{"index", "label", "isDestination", "isSource"}, [this] {
             const QList<Weekday> *program = selectedProgramOf(m_core.currentVentilationUnit().get());
@@ -100,11 +99,6 @@ ProgramsPart::ProgramsPart(StateCore &core, QObject *parent)
             }
             return rows;
         });
-    // The lists follow every change before the pages hear of it.
-    connect(&core, &StateCore::changed, this, &ProgramsPart::followCurrentUnit);
-    connect(&core, &StateCore::changed, this, &ProgramsPart::refreshModels);
-    connect(&core, &StateCore::changed, this, &ProgramsPart::changed);
-    connect(&core, &StateCore::sessionChanged, this, &ProgramsPart::resetForNewSession);
     connect(&core.navigator(), &Navigator::entryRemoved, this, &ProgramsPart::navigatorEntryRemoved);
 }
 
@@ -149,6 +143,8 @@ void ProgramsPart::resetForNewSession() {
 }
 
 void ProgramsPart::refreshModels() {
+    // The edit follows the open unit before the lists show it.
+    followCurrentUnit();
     m_weekdays->refresh();
     m_switchPoints->refresh();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "change_notifier/state_core.h"
+#include "change_notifier/state_part.h"
 #include "model/open_command.h"
 
 #include <QAbstractListModel>
@@ -26,7 +26,7 @@ class VariantRowsModel;
 // An edit takes the program, day and switch point (and the content) when it starts and
 // keeps them to the end, even when the pages change the selection meanwhile; a unit
 // whose program lacks that day or switch point keeps its program as it is.
-class ProgramsPart : public QObject {
+class ProgramsPart : public StatePart {
     Q_OBJECT
     Q_PROPERTY(bool isVentilationTimeProgram READ isVentilationTimeProgramFlag WRITE
                    setIsVentilationTimeProgram NOTIFY changed)
@@ -154,9 +154,6 @@ public:
     QAbstractListModel *weekdays() const;
     QAbstractListModel *switchPoints() const;
 
-signals:
-    void changed();
-
 private:
     // What an edit works on, taken when it starts.
     struct ProgramEdit {
@@ -206,10 +203,9 @@ private:
     void mirrorReset(qint64 guid, const ProgramEdit &edit);
     void mirrorCopy(qint64 guid, const CopyEdit &copy);
     QCoro::Task<> failInsideWrapper(QString text);
-    void refreshModels();
-    void resetForNewSession();
+    void refreshModels() override;
+    void resetForNewSession() override;
 
-    StateCore &m_core;
     UnitsPart *m_units = nullptr;
     CommandsPart *m_commands = nullptr;
     QString m_timeProgramErrorText;

@@ -71,12 +71,9 @@ const DocumentLinks *documentLinksFor(const StateCore::UnitPtr &unit) {
 } // namespace
 
 UnitsPart::UnitsPart(StateCore &core, ProgramsPart &programs, QObject *parent)
-    : QObject(parent)
-    , m_core(core)
+    : StatePart(core, parent)
     , m_programs(programs)
     , m_homeList(std::make_unique<HomeListModel>(core, *this)) {
-    connect(&core, &StateCore::changed, this, &UnitsPart::changed);
-    connect(&core, &StateCore::sessionChanged, this, &UnitsPart::resetForNewSession);
     connect(&core.navigator(), &Navigator::entryRemoved, this, &UnitsPart::pageClosed);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "change_notifier/state_core.h"
+#include "change_notifier/state_part.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,7 @@ class ProgramsPart;
 // The signed-in user's units: loading the list and single units, refreshing the open
 // unit, and the home page's search, sorting, error filter and multi-selection, with the
 // texts and links of the open unit and the start page after sign-in.
-class UnitsPart : public QObject {
+class UnitsPart : public StatePart {
     Q_OBJECT
     Q_MOC_INCLUDE("change_notifier/home_list_model.h")
     Q_PROPERTY(HomeListModel *homeList READ homeList CONSTANT)
@@ -113,11 +113,8 @@ public:
     // on top; never a second one over the first.
     Q_INVOKABLE void openStartPage();
 
-signals:
-    void changed();
-
 private:
-    void resetForNewSession();
+    void resetForNewSession() override;
     void forgetSelection();
     // The selection belongs to the home page it was made on and ends when that page closes.
     void pageClosed(NavEntry *entry);
@@ -127,7 +124,6 @@ private:
     // getVentilationUnitDetail, or the unit that could not be loaded with its reason.
     QCoro::Task<UnitPtr> loadUnitOrFailure(qint64 guid);
 
-    StateCore &m_core;
     ProgramsPart &m_programs;
     std::unique_ptr<HomeListModel> m_homeList;
 

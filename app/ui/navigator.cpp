@@ -170,6 +170,11 @@ bool Navigator::dismissByBarrier() {
     return pop();
 }
 
+bool Navigator::closeTopDialog() {
+    const NavEntry *entry = top();
+    return entry && entry->isDialog() && pop();
+}
+
 bool Navigator::remove(NavEntry *entry, const QVariant &result) {
     if (!entry || m_stack.size() <= 1 || !m_stack.contains(entry))
         return false;

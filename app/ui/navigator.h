@@ -123,6 +123,9 @@ public:
     Q_INVOKABLE bool maybePop();
     // A tap outside the top dialog: closes it when it allows that.
     Q_INVOKABLE bool dismissByBarrier();
+    // Closes the top entry when it is a dialog (a page below it stays); false when the
+    // top entry is a page.
+    Q_INVOKABLE bool closeTopDialog();
     // Removes this entry wherever it is; false when it is not on the stack or is the
     // only entry.
     Q_INVOKABLE bool remove(NavEntry *entry, const QVariant &result = {});

@@ -9,7 +9,7 @@ namespace {
 
 // Runs a script of navigator operations, one per ";"-separated step:
 //   push NAME | dialog KIND | replace NAME | removeAll NAME | removeUntil NAME UNTIL
-//   pop | popUntil NAME | maybePop | barrier
+//   pop | popUntil NAME | maybePop | barrier | closeDialog
 // and returns what each step answered where it answers something ("true"/"false").
 QStringList run(Navigator &navigator, const QString &script) {
     QStringList answers;
@@ -36,6 +36,8 @@ QStringList run(Navigator &navigator, const QString &script) {
             answers << QVariant(navigator.maybePop()).toString();
         else if (op == QLatin1String("barrier"))
             answers << QVariant(navigator.dismissByBarrier()).toString();
+        else if (op == QLatin1String("closeDialog"))
+            answers << QVariant(navigator.closeTopDialog()).toString();
         else
             qFatal("unknown step %s", qPrintable(step));
     }
@@ -99,6 +101,12 @@ private slots:
             << QStringList{"/LoginPage"} << QStringList{"true", "true"};
         QTest::newRow("page without a route") << "push /InstructionPage; push WebViewPage; maybePop"
                                               << QStringList{"/InstructionPage"} << QStringList{"true"};
+        QTest::newRow("closing the top dialog leaves the page below")
+            << "push /HomePage; push /SettingsPage; dialog showCustomOkCancelDialog; closeDialog; closeDialog"
+            << QStringList{"/HomePage", "/SettingsPage"} << QStringList{"true", "false"};
+        QTest::newRow("closing the top dialog spares a page over a dialog")
+            << "push /LoginPage; dialog showCustomOkDialog; push /RegisterPage; closeDialog"
+            << QStringList{"/LoginPage", "showCustomOkDialog", "/RegisterPage"} << QStringList{"false"};
         QTest::newRow("a new page over an open dialog")
             << "push /LoginPage; dialog showCustomOkDialog; push /RegisterPage"
             << QStringList{"/LoginPage", "showCustomOkDialog", "/RegisterPage"} << QStringList{};

@@ -10,6 +10,7 @@
 #include "change_notifier/home_list_model.h"
 #include "change_notifier/pairing_part.h"
 #include "change_notifier/programs_part.h"
+#include "change_notifier/state_part.h"
 #include "change_notifier/units_part.h"
 #include "ui/navigator.h"
 #include "ui/vel_dialog_model.h"
@@ -43,6 +44,12 @@ public:
 };
 
 // Types QML reaches through properties but never creates.
+struct StatePartForeign {
+    Q_GADGET
+    QML_FOREIGN(StatePart)
+    QML_ANONYMOUS
+};
+
 struct UnitsPartForeign {
     Q_GADGET
     QML_FOREIGN(UnitsPart)

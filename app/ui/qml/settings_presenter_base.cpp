@@ -41,9 +41,6 @@ bool SettingsPresenterBase::showsCommandProgress() const {
 }
 
 void closeTopDialog(const QPointer<ChangeProvider> &provider) {
-    if (!provider)
-        return;
-    Navigator &navigator = provider->core().navigator();
-    if (navigator.top() && navigator.top()->isDialog())
-        navigator.pop();
+    if (provider)
+        provider->core().navigator().closeTopDialog();
 }
