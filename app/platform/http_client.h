@@ -65,7 +65,11 @@ private:
 //    travels to another host;
 //  - Qt itself sends a request once more on a new connection when the first connection
 //    closes before any byte of the reply arrived (a stale keep-alive connection looks
-//    the same); only when that fails too does the failure reach the caller.
+//    the same); it does so for a GET only. A request with a body (every POST) is sent
+//    once: the server may have acted on it already, so the failure reaches the caller
+//    as a connection reset instead;
+//  - https with HTTP/2 where the server offers it (ALPN), HTTP/1.1 otherwise; a refused
+//    server certificate throws CertificateException.
 // Failures:
 //  - HTTP statuses (4xx/5xx) are no failures: the reply comes back with its status;
 //  - a connection failure throws SocketException with the OS error text (table in

@@ -92,6 +92,16 @@ void TestSimCli::refusesBadArguments_data() {
         << QStringList{"--port", "0", "--documents", "/nonexistent/docs"} << 1 << "/nonexistent/docs";
     QTest::newRow("missing scenario")
         << QStringList{"--port", "0", "--scenario", "/nonexistent/x.json"} << 1 << "/nonexistent/x.json";
+    QTest::newRow("certificate without key")
+        << QStringList{"--port", "0", "--tls-cert", VEL_TEST_CA_DIR "/server.pem"} << 2 << "--tls-key";
+    QTest::newRow("key that is no key") << QStringList{"--port",
+                                                       "0",
+                                                       "--no-lan",
+                                                       "--tls-cert",
+                                                       VEL_TEST_CA_DIR "/server.pem",
+                                                       "--tls-key",
+                                                       VEL_TEST_CA_DIR "/ca.pem"}
+                                        << 1 << "private key";
 }
 
 void TestSimCli::refusesBadArguments() {
