@@ -183,6 +183,12 @@ private slots:
         }
         QVERIFY(showsText(w, QStringLiteral("8 Geräte, davon 2 mit Filterwechsel in den nächsten 14 Tagen")));
         saveBoth(QStringLiteral("filter_planner"));
+        // The smallest window the host allows.
+        w.window().resize(800, 600);
+        QTest::qWait(250);
+        w.saveScreen(QStringLiteral("filter_planner_800"));
+        w.window().resize(1280, 720);
+        QTest::qWait(250);
     }
 
     // The save dialog writes the calendar; the file read back has one event per dated unit.
