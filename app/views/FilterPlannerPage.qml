@@ -56,6 +56,8 @@ VelPage {
         spacing: VelTheme.spacing
 
         readonly property real columnWidth: Math.min(width - 2 * VelTheme.pageMargin, 1100)
+        // The rows' confirm buttons keep their width; the value columns share the rest.
+        readonly property real actionWidth: 184
 
         // The summary and the page's two actions.
         RowLayout {
@@ -107,8 +109,7 @@ VelPage {
                         { "text": "Gerät", "weight": 6 },
                         { "text": App.text("remainingFilterLife").replace(":", ""), "weight": 4 },
                         { "text": App.text("filterLife").replace(":", ""), "weight": 3 },
-                        { "text": "Fällig am", "weight": 3 },
-                        { "text": "", "weight": 5 }
+                        { "text": "Fällig am", "weight": 3 }
                     ]
                     delegate: Label {
                         required property var modelData
@@ -121,6 +122,7 @@ VelPage {
                         elide: Label.ElideRight
                     }
                 }
+                Item { Layout.preferredWidth: content.actionWidth }
             }
             Rectangle {
                 anchors.bottom: parent.bottom
@@ -244,8 +246,7 @@ VelPage {
                         elide: Label.ElideRight
                     }
                     Item {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 5
+                        Layout.preferredWidth: content.actionWidth
                         Layout.fillHeight: true
                         Button {
                             objectName: "confirmRowButton"

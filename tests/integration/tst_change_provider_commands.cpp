@@ -392,6 +392,35 @@ private slots:
         QCOMPARE(f.unit(12)->remainingTermFilter->toText(), QStringLiteral("184"));
     }
 
+    // The filter change of chosen units (the filter planner): sent to exactly those units,
+    // whatever the home page selected, through the multi-unit path with its progress and
+    // failure summary; the selection stays as it was.
+    void filterChangeOfChosenUnits() {
+        CommandFixture f;
+        f.select(11);
+        f.modify({11, 13});
+        f.sim.addFault(forcedCommand(QStringLiteral("/api/Command/21"), std::nullopt)); // no "status"
+
+        const QString dialog = f.runToEnd(f.commands().changeFilterOf({12, 21}));
+
+        QCOMPARE(dialog, QStringLiteral("Vorgang fehlgeschlagen|Änderungen an folgenden Geräten war nicht "
+                                        "erfolgreich: Küche"));
+        QStringList sent = f.commandBodies();
+        sent.sort();
+        QCOMPARE(sent, (QStringList{R"(/api/Command/12 [{"ParaId":2302,"SubId":0,"Value":1}])",
+                                    R"(/api/Command/21 [{"ParaId":2302,"SubId":0,"Value":1}])"}));
+        QCOMPARE(progressOf(f.progress()), (QStringList{"Anbau:Übernommen", "Küche:Nicht übernommen"}));
+        QCOMPARE(f.unit(12)->remainingTermFilter->toText(), QStringLiteral("184"));
+        QVERIFY(f.unit(21)->remainingTermFilter->toText() != QStringLiteral("184"));
+        QCOMPARE(f.units().unitsForModification(), (QList<qint64>{11, 13}));
+        QVERIFY(!f.core().isLoading());
+
+        // No units: nothing is sent and nothing loads.
+        f.sim.clearRequests();
+        QCOMPARE(f.runToEnd(f.commands().changeFilterOf({})), QString());
+        QVERIFY(f.sim.requests().isEmpty());
+    }
+
     // The restart of a unit behind a control panel writes the panel's counter + 1,
     // closes the confirmation dialog, and after the wait the reloaded unit is the
     // selected unit and stands in the user's list in place of the old object.

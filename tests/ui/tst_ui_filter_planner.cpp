@@ -183,6 +183,12 @@ private slots:
         }
         QVERIFY(showsText(w, QStringLiteral("8 Geräte, davon 2 mit Filterwechsel in den nächsten 14 Tagen")));
         saveBoth(QStringLiteral("filter_planner"));
+        // The smallest window the host allows.
+        w.window().resize(800, 600);
+        QTest::qWait(250);
+        w.saveScreen(QStringLiteral("filter_planner_800"));
+        w.window().resize(1280, 720);
+        QTest::qWait(250);
     }
 
     // The save dialog writes the calendar; the file read back has one event per dated unit.
@@ -226,6 +232,17 @@ private slots:
         QVERIFY(kuecheUid > 0);
         QVERIFY(lines.mid(kuecheUid, 5).contains(kuecheStart));
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^DTSTAMP:\\d{8}T\\d{6}Z$"))).size(), 6);
+
+        // A folder that is not there: a dialog says so, and nothing is written.
+        const QString blocked = m_files.filePath(QStringLiteral("gibt es nicht/Filterwechsel.ics"));
+        QVERIFY(!planner()->exportCalendar(QUrl::fromLocalFile(blocked)));
+        QTRY_VERIFY(messageDialog());
+        QCOMPARE(messageDialog()->title(), QStringLiteral("Export fehlgeschlagen"));
+        QVERIFY(messageDialog()->text().startsWith(
+            QStringLiteral("Die Kalenderdatei konnte nicht gespeichert werden: ") + blocked));
+        messageDialog()->press(0);
+        QTRY_VERIFY(!messageDialog());
+        QVERIFY(!QFile::exists(blocked));
     }
 
     // A row's confirmation sends the filter change to that unit alone, with its progress.
