@@ -257,7 +257,7 @@ private slots:
         window->state().core().setStatusIsLoading(QStringLiteral("Daten werden geladen..."));
         QTRY_VERIFY(showsText(*window, QStringLiteral("Daten werden geladen...")));
         QVERIFY(!showsText(*window, content));
-        window->state().core().resetLoadingStatus(true);
+        window->state().core().setStatusIsReady();
         QTRY_VERIFY(showsText(*window, content));
         QVERIFY(window->navigator().maybePop());
         QTRY_COMPARE(window->navigator().routes(), before);
