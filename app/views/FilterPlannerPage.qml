@@ -69,6 +69,7 @@ VelPage {
                 objectName: "plannerSummary"
                 Layout.fillWidth: true
                 text: planner.summary
+                textFormat: Text.PlainText
                 color: VelTheme.grey
                 font.pixelSize: VelTheme.bodySize
                 wrapMode: Text.Wrap
@@ -116,6 +117,7 @@ VelPage {
                         Layout.fillWidth: true
                         Layout.preferredWidth: modelData.weight
                         text: modelData.text
+                        textFormat: Text.PlainText
                         color: VelTheme.grey
                         font.pixelSize: VelTheme.smallSize
                         font.weight: Font.Medium
@@ -223,6 +225,7 @@ VelPage {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 4
                         text: row.remainingText
+                        textFormat: Text.PlainText
                         color: row.dueSoon ? VelTheme.red : row.known ? VelTheme.text : VelTheme.grey
                         font.pixelSize: VelTheme.bodySize
                         font.weight: row.dueSoon ? Font.DemiBold : Font.Normal
@@ -232,6 +235,7 @@ VelPage {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 3
                         text: row.filterLifeText
+                        textFormat: Text.PlainText
                         color: row.known ? VelTheme.text : VelTheme.grey
                         font.pixelSize: VelTheme.bodySize
                         elide: Label.ElideRight
@@ -241,6 +245,7 @@ VelPage {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 3
                         text: row.dueDateText
+                        textFormat: Text.PlainText
                         color: row.dueSoon ? VelTheme.red : row.known ? VelTheme.text : VelTheme.grey
                         font.pixelSize: VelTheme.bodySize
                         elide: Label.ElideRight

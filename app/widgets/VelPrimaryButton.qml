@@ -17,6 +17,7 @@ Button {
 
     contentItem: Text {
         text: button.text
+        textFormat: Text.PlainText
         font: button.font
         color: button.enabled ? VelTheme.white : VelTheme.disabledText
         horizontalAlignment: Text.AlignHCenter

@@ -40,6 +40,7 @@ const QList<QPair<QString, QString>> reviewedControlTexts{
     {"views/ChangeUserModePage.qml", "modelData.caption"},
     {"views/SettingsPage.qml", "row.model.valueText"},
     {"views/SelectFoundedDevicePage.qml", "texts.searchingTooltip"},
+    {"views/FilterPlannerPage.qml", "\"Filterwechsel bestätigen (\" + planner.selectedCount + \")\""},
 };
 
 QString sourceDir() {
