@@ -1,6 +1,7 @@
 // A later start hands its arguments to the running app over the user's local channel,
 // which only this user can create, answer or take over.
 
+#include "hand_over_message.h"
 #include "instance_channel.h"
 
 #include "file_mode.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+#include <QtEndian>
 
 #include <cstdio>
 #include <sys/socket.h>
@@ -118,6 +120,59 @@ private slots:
             socket.waitForBytesWritten(1000);
         }
         QTest::qWait(100);
+        QCOMPARE(received.size(), 0);
+        QVERIFY(InstanceChannel(name).handOver({"a"}));
+        QTRY_COMPARE(received.size(), 1);
+    }
+
+    void handOverMessages_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("outcome"); // HandOverRead
+        QTest::addColumn<QStringList>("arguments");
+        const QStringList arguments{"--notification", R"({"Name":"Fehler"})", QString()};
+        const QByteArray message = encodeHandOver(arguments);
+        const auto count = [](quint32 n) {
+            QByteArray bytes(4, '\0');
+            qToBigEndian(n, bytes.data());
+            return bytes;
+        };
+        QTest::newRow("whole") << message << int(HandOverRead::complete) << arguments;
+        QTest::newRow("cut short") << message.chopped(3) << int(HandOverRead::incomplete) << QStringList();
+        QTest::newRow("no count yet")
+            << QByteArray(2, '\0') << int(HandOverRead::incomplete) << QStringList();
+        // QDataStream would reserve room for two thousand million texts first.
+        QTest::newRow("a count no message can hold")
+            << count(0x7fffffff) << int(HandOverRead::invalid) << QStringList();
+        QTest::newRow("a text of odd length")
+            << count(1) + count(3) + QByteArray("abc") << int(HandOverRead::invalid) << QStringList();
+        QTest::newRow("a text longer than any hand-over")
+            << count(1) + count(1 << 20) << int(HandOverRead::invalid) << QStringList();
+        QTest::newRow("larger than any hand-over") << encodeHandOver({QString(40 * 1024, QLatin1Char('x'))})
+                                                   << int(HandOverRead::invalid) << QStringList();
+    }
+
+    void handOverMessages() {
+        QFETCH(QByteArray, bytes);
+        QStringList arguments;
+        QTEST(int(readHandOver(bytes, arguments)), "outcome");
+        QTEST(arguments, "arguments");
+    }
+
+    // A start that announces more texts than any message holds: the running app drops it
+    // and keeps listening.
+    void anImpossibleCountIsDropped() {
+        const QString name = freshName();
+        InstanceChannel running(name);
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &InstanceChannel::argumentsReceived);
+        {
+            QLocalSocket socket;
+            socket.connectToServer(name);
+            QVERIFY(socket.waitForConnected(1000));
+            socket.write(QByteArray::fromHex("7fffffff"));
+            socket.waitForBytesWritten(1000);
+            QTest::qWait(100);
+        }
         QCOMPARE(received.size(), 0);
         QVERIFY(InstanceChannel(name).handOver({"a"}));
         QTRY_COMPARE(received.size(), 1);

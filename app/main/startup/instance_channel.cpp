@@ -1,9 +1,10 @@
 #include "instance_channel.h"
 
+#include "hand_over_message.h"
+
 #include "platform/app_paths.h"
 #include "platform/private_files.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,9 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 
-#ifdef Q_OS_WIN
 #include <memory>
+
+#ifdef Q_OS_WIN
 #include <qt_windows.h>
 #else
 #include <sys/socket.h>
@@ -24,9 +26,6 @@
 Q_LOGGING_CATEGORY(lcInstance, "vel.instance", QtInfoMsg)
 
 namespace {
-// A hand-over is small: a few arguments. Anything larger is not ours.
-constexpr qint64 maximumMessageBytes = 64 * 1024;
-
 #ifndef Q_OS_WIN
 const QString socketFileName = QStringLiteral("vel-ventaro.socket");
 
@@ -143,10 +142,7 @@ bool InstanceChannel::handOver(const QStringList &arguments, int timeoutMs) cons
         socket.abort();
         return false;
     }
-    QByteArray message;
-    QDataStream stream(&message, QIODevice::WriteOnly);
-    stream << arguments;
-    socket.write(message);
+    socket.write(encodeHandOver(arguments));
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     socket.disconnectFromServer();
@@ -196,18 +192,21 @@ bool InstanceChannel::listen() {
                 socket->abort();
                 continue;
             }
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->bytesAvailable() > maximumMessageBytes) {
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+                *buffer += socket->readAll();
+                QStringList arguments;
+                switch (readHandOver(*buffer, arguments)) {
+                case HandOverRead::incomplete:
+                    return; // wait for the rest
+                case HandOverRead::invalid:
                     socket->abort();
                     return;
+                case HandOverRead::complete:
+                    buffer->clear();
+                    emit argumentsReceived(arguments);
+                    return;
                 }
-                QDataStream stream(socket);
-                stream.startTransaction();
-                QStringList arguments;
-                stream >> arguments;
-                if (!stream.commitTransaction())
-                    return; // wait for the rest
-                emit argumentsReceived(arguments);
             });
         }
     });
