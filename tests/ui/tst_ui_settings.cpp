@@ -505,6 +505,10 @@ private slots:
                                      .arg((hour + 1) % 24, 2, 10, QLatin1Char('0'))
                                      .arg(minute, 2, 10, QLatin1Char('0'));
         QTRY_VERIFY(shows(expected));
+        // The unit took it: a short confirmation, gone after a moment.
+        QTRY_VERIFY(shows(QStringLiteral("Änderungen übernommen")));
+        saveBoth(QStringLiteral("timeswitch_switch_point_saved"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(QStringLiteral("Änderungen übernommen")), 5000);
 
         // Back on the day page the switch point is forgotten.
         key(Qt::Key_Escape);
@@ -579,6 +583,8 @@ private slots:
         window->click(QStringLiteral("copyButton"));
         QVERIFY(window->waitForPage(QStringLiteral("/TimeSwitchSettingCopyPage"), 15000));
         waitUntilReady();
+        QTRY_VERIFY(shows(QStringLiteral("Änderungen übernommen")));
+        saveBoth(QStringLiteral("timeswitch_copied"));
         QCOMPARE(posts("/TimeProgram/").size(), 1);
         const QByteArray body = posts("/TimeProgram/").first().body;
         QVERIFY2(body.startsWith("{\"3\":{") && body.contains(",\"1\":{"), body.constData());
