@@ -45,6 +45,11 @@ bool CommandProgressModel::running() const {
     return m_running;
 }
 
+bool CommandProgressModel::allApplied() const {
+    return !m_rows.isEmpty() && std::all_of(m_rows.cbegin(), m_rows.cend(),
+                                            [](const Row &row) { return row->state == State::Applied; });
+}
+
 void CommandProgressModel::updateRunning() {
     const bool running =
         std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return !isOutcome(row->state); });

@@ -59,6 +59,9 @@ public:
     void clear() { beginChange(); }
 
     bool running() const;
+    // The change reached every unit it went to (there was one, and each row is Applied):
+    // the pages confirm it briefly.
+    Q_INVOKABLE bool allApplied() const;
     const QList<Row> &rows() const { return m_rows; }
     static QString stateText(State state);
     static bool isOutcome(State state);

@@ -28,6 +28,21 @@ Item {
         visible: !ChangeProvider.isLoading && frame.noData
     }
 
+    // A change (a switch point saved or deleted, a day copied) reached every unit: say so
+    // briefly. The page the copy returns to shows it too.
+    Connections {
+        target: ChangeProvider.commands.commandProgress
+        function onRunningChanged() {
+            const progress = ChangeProvider.commands.commandProgress;
+            if (!progress.running && progress.allApplied())
+                notice.show();
+        }
+    }
+    VelNotice {
+        id: notice
+        text: "Änderungen übernommen"
+    }
+
     Flickable {
         anchors.fill: parent
         visible: !ChangeProvider.isLoading && !frame.noData

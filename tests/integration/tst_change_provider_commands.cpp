@@ -90,6 +90,7 @@ private slots:
         QVERIFY(!pollCounts.isEmpty() && pollCounts.first() >= 1);
         QCOMPARE(progressOf(f.progress()), QStringList{"Bad:Übernommen"});
         QVERIFY(!f.progress().running());
+        QVERIFY(f.progress().allApplied());
     }
 
     // A command that never leaves state 1: exactly 40 polls, then the time-out; the
@@ -110,6 +111,7 @@ private slots:
         QVERIFY(!f.core().isLoading());
         QCOMPARE(f.progress().rows().first()->state, State::Failed);
         QCOMPARE(f.progress().rows().first()->pollCount, 40);
+        QVERIFY(!f.progress().allApplied());
     }
 
     // The follow-up's decisions for a command in a given state after a given number of
@@ -271,6 +273,8 @@ private slots:
         QCOMPARE(f.commands().getVentilationLevelByGuid(11), QStringLiteral("4"));
         QCOMPARE(f.commands().getVentilationLevelByGuid(12), QStringLiteral("2"));
         QCOMPARE(progressOf(f.progress()), (QStringList{"Bad:Übernommen", "Anbau:Nicht übernommen"}));
+        // One unit did not take it: no confirmation.
+        QVERIFY(!f.progress().allApplied());
     }
 
     void severalUnitsWithTheValueAlready() {

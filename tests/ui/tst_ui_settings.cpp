@@ -18,6 +18,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 namespace {
 
 constexpr qint64 wohnzimmer = 10101;    // Vel50, time program mode, full equipment
@@ -38,6 +40,19 @@ velsim::Fault forcedCommand(qint64 guid, std::optional<int> status, const QStrin
     fault.commandStatus = status;
     fault.commandStatusMessage = message;
     return fault;
+}
+
+// The contrast ratio of two colours (WCAG relative luminance).
+double contrast(const QColor &a, const QColor &b) {
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QQuickItem *childNamed(QQuickItem *item, const QString &name) {
@@ -493,6 +508,10 @@ private slots:
                                      .arg((hour + 1) % 24, 2, 10, QLatin1Char('0'))
                                      .arg(minute, 2, 10, QLatin1Char('0'));
         QTRY_VERIFY(shows(expected));
+        // The unit took it: a short confirmation, gone after a moment.
+        QTRY_VERIFY(shows(QStringLiteral("Änderungen übernommen")));
+        saveBoth(QStringLiteral("timeswitch_switch_point_saved"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(QStringLiteral("Änderungen übernommen")), 5000);
 
         // Back on the day page the switch point is forgotten.
         key(Qt::Key_Escape);
@@ -549,6 +568,16 @@ private slots:
         window->click(QStringLiteral("copyButton"));
         QTest::qWait(100);
         QCOMPARE(window->topPage(), QStringLiteral("/TimeSwitchCopyDestinationPage"));
+        // It reads as disabled, and its text stays readable (contrast at least 3:1).
+        QQuickItem *copyButton = window->find(QStringLiteral("copyButton"));
+        QVERIFY(!copyButton->isEnabled());
+        const auto colourOf = [&](const char *part) {
+            auto *item = copyButton->property(part).value<QQuickItem *>();
+            return item ? item->property("color").value<QColor>() : QColor();
+        };
+        QVERIFY2(contrast(colourOf("contentItem"), colourOf("background")) >= 3.0,
+                 qPrintable(QString::number(contrast(colourOf("contentItem"), colourOf("background")))));
+        saveBoth(QStringLiteral("timeswitch_copy_destination_disabled"));
         window->click(QStringLiteral("destination_3"));
         window->click(QStringLiteral("destination_2"));
         QTRY_COMPARE(state().programs()->selectedWeekdayDestinationList(), (QVariantList{3, 2}));
@@ -557,6 +586,8 @@ private slots:
         window->click(QStringLiteral("copyButton"));
         QVERIFY(window->waitForPage(QStringLiteral("/TimeSwitchSettingCopyPage"), 15000));
         waitUntilReady();
+        QTRY_VERIFY(shows(QStringLiteral("Änderungen übernommen")));
+        saveBoth(QStringLiteral("timeswitch_copied"));
         QCOMPARE(posts("/TimeProgram/").size(), 1);
         const QByteArray body = posts("/TimeProgram/").first().body;
         QVERIFY2(body.startsWith("{\"3\":{") && body.contains(",\"2\":{"), body.constData());
