@@ -13,7 +13,7 @@ VelPage {
         width: page.width
     }
 
-    title: choice.title
+    title: App.text("pairingDevice")
 
     VelPageColumn {
         anchors.fill: parent
@@ -21,7 +21,7 @@ VelPage {
         centerVertically: choice.sideBySide
 
         VelHeading {
-            text: choice.heading
+            text: App.text("selectBDE")
             horizontalAlignment: Text.AlignHCenter
         }
 

@@ -12,7 +12,7 @@ VelPage {
 
     DiscoveryPagesPresenter { id: texts }
 
-    title: texts.title
+    title: App.text("pairingDevice")
     blockBackWhileLoading: true
 
     readonly property real columnWidth: Math.min(width - 2 * VelTheme.pageMargin, 900)
@@ -37,7 +37,7 @@ VelPage {
             spacing: VelTheme.spacing
             VelHeading {
                 Layout.fillWidth: false
-                text: texts.foundUnitsHeading
+                text: "Gefundene Geräte"
             }
             BusyIndicator {
                 objectName: "searchingIndicator"
@@ -47,7 +47,7 @@ VelPage {
                 visible: ChangeProvider.discovery.searching
                 Material.accent: VelTheme.lightBlue
                 ToolTip.visible: searchingHover.hovered
-                ToolTip.text: texts.searchingTooltip
+                ToolTip.text: "Die Suche läuft: antwortende Geräte erscheinen sofort in der Liste."
                 HoverHandler { id: searchingHover }
             }
             Item { Layout.fillWidth: true }
@@ -55,7 +55,7 @@ VelPage {
         Label {
             Layout.preferredWidth: page.columnWidth
             Layout.alignment: Qt.AlignHCenter
-            text: texts.foundUnitsInstruction
+            text: "Wählen Sie das gewünschte Gerät aus:"
             wrapMode: Text.Wrap
             color: VelTheme.text
             font.pixelSize: VelTheme.bodySize
@@ -140,7 +140,7 @@ VelPage {
                             alreadyPaired: row.alreadyPaired
                             needsFirmwareUpdate: row.needsFirmwareUpdate
                             firmwareTooltip: texts.firmwareUpdateTooltip(row.productId)
-                            pairedTooltip: texts.alreadyPairedTooltip
+                            pairedTooltip: "Dieses Gerät ist bereits mit Ihrem Konto gekoppelt."
                             opens: row.opens
                         }
                         Rectangle {
@@ -158,7 +158,7 @@ VelPage {
                         anchors.centerIn: parent
                         width: parent.width - 2 * VelTheme.pageMargin
                         visible: list.count === 0
-                        text: texts.noUnitFoundText
+                        text: "Es konnte kein Lüftungsgerät gefunden werden."
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         color: VelTheme.grey
@@ -172,7 +172,7 @@ VelPage {
             objectName: "unitNotFoundLink"
             Layout.preferredWidth: page.columnWidth
             Layout.alignment: Qt.AlignHCenter
-            text: texts.unitNotFoundLinkText
+            text: "Gewünschtes Gerät nicht gefunden?"
             onActivated: ChangeProvider.discovery.openHelpPage()
         }
         Item { Layout.fillHeight: true }
