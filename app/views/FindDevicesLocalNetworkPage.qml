@@ -8,9 +8,7 @@ import Vel
 VelPage {
     id: page
 
-    DiscoveryPagesPresenter { id: texts }
-
-    title: texts.title
+    title: App.text("pairingDevice")
 
     VelPageColumn {
         anchors.fill: parent
@@ -27,13 +25,13 @@ VelPage {
         }
         VelHeading {
             objectName: "searchHeading"
-            text: texts.searchHeading
+            text: App.text("searchForVentilationUnits")
             horizontalAlignment: Text.AlignHCenter
         }
         Label {
             Layout.fillWidth: true
             textFormat: Text.PlainText
-            text: texts.searchCondition
+            text: App.text("conditionFindVentilationUnits")
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: VelTheme.grey
@@ -46,7 +44,7 @@ VelPage {
             Layout.fillWidth: false
             Layout.preferredWidth: Math.min(320, page.width - 2 * VelTheme.pageMargin)
             Layout.alignment: Qt.AlignHCenter
-            text: texts.startSearchCaption
+            text: App.text("startSearching")
             focus: true
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
@@ -55,7 +53,7 @@ VelPage {
         VelLinkText {
             objectName: "manualConnectLink"
             Layout.alignment: Qt.AlignHCenter
-            text: texts.manualConnectText
+            text: "Gerät manuell verbinden"
             onActivated: Navigator.push("/HelpPairingSelectBDEPage")
         }
     }

@@ -9,9 +9,7 @@ import Vel
 VelPage {
     id: page
 
-    DiscoveryPagesPresenter { id: texts }
-
-    title: texts.title
+    title: App.text("pairingDevice")
     blockBackWhileLoading: true
 
     VelLoadingWithTitle {
@@ -33,10 +31,11 @@ VelPage {
             source: App.asset("assets/img/help/pairing_conditions.svg")
             sourceSize.width: 600
         }
-        VelHeading { text: texts.conditionsHeading }
+        VelHeading { text: App.text("conditions") }
 
         Repeater {
-            model: texts.conditions
+            model: [App.text("deviceOn"), App.text("deviceInSameNetwork"),
+                "Gerät hat eine IP Adresse sowie eine Verbindung ins Internet?", App.text("deviceSn")]
             delegate: RowLayout {
                 required property string modelData
                 Layout.fillWidth: true
@@ -65,7 +64,7 @@ VelPage {
             objectName: "manualConnectEntry"
             Layout.fillWidth: true
             Layout.topMargin: VelTheme.spacing
-            labelText: texts.manualConnectText
+            labelText: "Gerät manuell verbinden"
             tappable: true
             activeFocusOnTab: true
             Keys.onReturnPressed: activated()
@@ -92,7 +91,7 @@ VelPage {
             Layout.fillWidth: true
             Layout.topMargin: VelTheme.gap
             horizontalAlignment: Text.AlignHCenter
-            text: texts.tryAgainLinkText
+            text: App.text("tryAgainAfterCheckingConditions")
             onActivated: ChangeProvider.discovery.searchAgain()
         }
     }

@@ -13,7 +13,7 @@ VelPage {
         width: page.width
     }
 
-    title: choice.title
+    title: App.text("pairingDevice")
 
     VelLoadingWithTitle {
         anchors.fill: parent
@@ -27,7 +27,7 @@ VelPage {
         centerVertically: choice.sideBySide
 
         VelHeading {
-            text: choice.heading
+            text: App.text("selectBDE")
             horizontalAlignment: Text.AlignHCenter
         }
 

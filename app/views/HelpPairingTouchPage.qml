@@ -7,9 +7,7 @@ import Vel
 VelPage {
     id: page
 
-    ControlPanelChoicePresenter { id: texts }
-
-    title: texts.title
+    title: App.text("pairingDevice")
 
     VelLoadingWithTitle {
         anchors.fill: parent
@@ -31,13 +29,13 @@ VelPage {
             sourceSize.width: 660
         }
         VelHeading {
-            text: texts.touchHeading
+            text: App.text("bdeTouch")
             horizontalAlignment: Text.AlignHCenter
         }
         Label {
             Layout.fillWidth: true
             textFormat: Text.PlainText
-            text: texts.touchText
+            text: "Das Bedienteil Touch unterstützt keine App Funktion."
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: VelTheme.text

@@ -12,7 +12,7 @@ VelPage {
 
     DiscoveryPagesPresenter { id: texts }
 
-    title: texts.title
+    title: App.text("pairingDevice")
     blockBackWhileLoading: true
 
     readonly property real columnWidth: VelTheme.columnWidth(width)
@@ -37,7 +37,7 @@ VelPage {
             spacing: VelTheme.spacing
             VelHeading {
                 Layout.fillWidth: false
-                text: texts.foundUnitsHeading
+                text: "Gefundene Geräte"
             }
             BusyIndicator {
                 objectName: "searchingIndicator"
@@ -47,7 +47,7 @@ VelPage {
                 visible: ChangeProvider.discovery.searching
                 Material.accent: VelTheme.lightBlue
                 ToolTip.visible: searchingHover.hovered
-                ToolTip.text: texts.searchingTooltip
+                ToolTip.text: "Die Suche läuft: antwortende Geräte erscheinen sofort in der Liste."
                 HoverHandler { id: searchingHover }
             }
             Item { Layout.fillWidth: true }
@@ -56,7 +56,7 @@ VelPage {
             Layout.preferredWidth: page.columnWidth
             Layout.alignment: Qt.AlignHCenter
             textFormat: Text.PlainText
-            text: texts.foundUnitsInstruction
+            text: "Wählen Sie das gewünschte Gerät aus:"
             wrapMode: Text.Wrap
             color: VelTheme.text
             font.pixelSize: VelTheme.bodySize
@@ -141,7 +141,7 @@ VelPage {
                             alreadyPaired: row.alreadyPaired
                             needsFirmwareUpdate: row.needsFirmwareUpdate
                             firmwareTooltip: texts.firmwareUpdateTooltip(row.productId)
-                            pairedTooltip: texts.alreadyPairedTooltip
+                            pairedTooltip: "Dieses Gerät ist bereits mit Ihrem Konto gekoppelt."
                             opens: row.opens
                         }
                         Rectangle {
@@ -160,7 +160,7 @@ VelPage {
                         width: parent.width - 2 * VelTheme.pageMargin
                         visible: list.count === 0
                         textFormat: Text.PlainText
-                        text: texts.noUnitFoundText
+                        text: "Es konnte kein Lüftungsgerät gefunden werden."
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         color: VelTheme.grey
@@ -174,7 +174,7 @@ VelPage {
             objectName: "unitNotFoundLink"
             Layout.preferredWidth: page.columnWidth
             Layout.alignment: Qt.AlignHCenter
-            text: texts.unitNotFoundLinkText
+            text: "Gewünschtes Gerät nicht gefunden?"
             onActivated: ChangeProvider.discovery.openHelpPage()
         }
         Item { Layout.fillHeight: true }

@@ -15,7 +15,7 @@ VelPage {
         navEntry: page.navEntry
     }
 
-    title: info.title
+    title: App.text("pairingDevice")
     blockBackWhileLoading: true
 
     VelLoadingWithTitle {
@@ -66,8 +66,10 @@ VelPage {
             Layout.topMargin: VelTheme.gap
             Layout.leftMargin: 8
             visible: info.showsPairedUsers
-            text: info.pairedUsersLabel
-            tooltip: info.pairedUsersTooltip
+            text: "Bereits gekoppelte Benutzer entfernen:"
+            tooltip: "Zeigt alle Benutzer an, die mit diesem Gerät verbunden sind. Wird ein Benutzer "
+                     + "ausgewählt, wird die Verbindung gelöscht. Dieser Benutzer kann anschließend "
+                     + "nicht mehr auf das Gerät zugreifen."
         }
         Repeater {
             model: info.showsPairedUsers ? ChangeProvider.pairing.pairedUsers : null
@@ -102,7 +104,7 @@ VelPage {
             Layout.fillWidth: false
             Layout.preferredWidth: Math.min(320, page.width - 2 * VelTheme.pageMargin)
             Layout.alignment: Qt.AlignHCenter
-            text: info.coupleCaption
+            text: App.text("couple")
             enabled: !info.pairingRunning
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

@@ -24,7 +24,7 @@ VelPage {
             manual.pair(page.tokenField.text);
     }
 
-    title: manual.title
+    title: App.text("pairingDevice")
     blockBackWhileLoading: true
 
     VelLoadingWithTitle {
@@ -178,7 +178,8 @@ VelPage {
                 objectName: "unitTypeField"
                 Layout.fillWidth: true
                 presenter: manual
-                tooltipText: manual.unitTypeTooltip
+                tooltipText: "Angabe um welchen Gerätetyp es sich handelt. Der Gerätetyp ist am Typenschild des "
+                             + "Lüftungsgeräts ablesbar."
             }
             // Field and button line up with the label of the row above.
             VelInputField {
@@ -186,7 +187,7 @@ VelPage {
                 objectName: "tokenField"
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
-                label: manual.tokenLabel
+                label: App.text("pairingToken")
                 maximum: 15
                 specialCharactersAllowed: false
                 onAccepted: page.submit()
@@ -197,7 +198,7 @@ VelPage {
                 Layout.fillWidth: false
                 Layout.leftMargin: 8
                 Layout.preferredWidth: 240
-                text: manual.coupleCaption
+                text: App.text("couple")
                 enabled: !manual.pairingRunning
                 onClicked: page.submit()
             }

@@ -29,7 +29,7 @@ VelDialogFrame {
         close();
     }
 
-    title: presenter ? presenter.unitTypeLabel.replace(":", "") : ""
+    title: "Gerätetyp"
     buttons: [
         { "caption": App.text("cancel"), "action": () => dialog.close() },
         { "caption": App.text("assume"), "action": () => dialog.assume() }

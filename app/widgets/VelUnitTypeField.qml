@@ -9,7 +9,7 @@ VelValueRow {
     // A PairingPagePresenter: the names offered, the chosen one, and where "Übernehmen" goes.
     property var presenter
 
-    labelText: presenter ? presenter.unitTypeLabel : ""
+    labelText: "Gerätetyp:"
     valueText: presenter ? presenter.unitTypeName : ""
     tappable: true
     activeFocusOnTab: true

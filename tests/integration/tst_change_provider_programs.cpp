@@ -325,7 +325,15 @@ private slots:
         QCOMPARE(valueOf(points, 4, "label").toString(), QStringLiteral("Schaltpunkt 5"));
 
         f.programs().setSelectedWeekday(2);
+        QCOMPARE(points->rowCount(), 6);
+        // When the part announces a change, its lists show it already.
+        int rowsWhenAnnounced = -1;
+        QObject::connect(&f.programs(), &ProgramsPart::changed, &f.programs(), [&] {
+            if (rowsWhenAnnounced < 0)
+                rowsWhenAnnounced = points->rowCount();
+        });
         f.select(13);
+        QCOMPARE(rowsWhenAnnounced, 0);
         QCOMPARE(points->rowCount(), 0);
 
         QAbstractListModel *days = f.programs().weekdays();

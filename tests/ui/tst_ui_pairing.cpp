@@ -232,6 +232,8 @@ private slots:
         QVERIFY(window->waitForPage(QStringLiteral("/HelpPairingTouchPage")));
         QTRY_VERIFY(
             showsText(*window, QStringLiteral("Das Bedienteil Touch unterstützt keine App Funktion.")));
+        QVERIFY(showsText(*window, QStringLiteral("Bedienteil Touch")));
+        QVERIFY(showsText(*window, QStringLiteral("Lüftungsgerät koppeln")));
         shoot(QStringLiteral("pairing_touch"));
         QVERIFY(window->navigator().maybePop());
         QVERIFY(window->waitForPage(QStringLiteral("/HelpPairingSelectBDEPage")));
@@ -293,6 +295,9 @@ private slots:
         openSearchPage();
         // .21 Neubau, .22 panel, .23 Vel30 (old firmware), .25 Wohnzimmer, .26 Werkstatt.
         searchAndWaitFor(5);
+        for (const char *text : {"Lüftungsgerät koppeln", "Gefundene Geräte",
+                                 "Wählen Sie das gewünschte Gerät aus:", "Gewünschtes Gerät nicht gefunden?"})
+            QVERIFY2(showsText(*window, QString::fromUtf8(text)), text);
         shoot(QStringLiteral("pairing_list"));
         QVERIFY(window->state().discovery()->searching());
 
@@ -303,14 +308,15 @@ private slots:
         QVERIFY(!window->state().discovery()->searching());
         QTRY_VERIFY(showsText(*window, QStringLiteral("Identifikation:")));
         for (const char *text :
-             {"Vel-RT", "VRT30301", "V1.29", "Gerätetyp:", "Vel50",
-              "Bereits gekoppelte Benutzer entfernen:", "Jürgen Müller", "mieter@vel.example"})
+             {"Lüftungsgerät koppeln", "Vel-RT", "VRT30301", "V1.29", "Gerätetyp:", "Vel50",
+              "Bereits gekoppelte Benutzer entfernen:", "Jürgen Müller", "mieter@vel.example", "Koppeln"})
             QVERIFY2(showsText(*window, QString::fromUtf8(text)), text);
         shoot(QStringLiteral("pairing_set_infos"));
 
         // The unit type dialog offers the types of the unit being paired, not all of them.
         click(*window, findVisible(*window, QStringLiteral("unitTypeField")));
         QTRY_VERIFY(findVisible(*window, QStringLiteral("unitType_Vel50T")));
+        QVERIFY(showsText(*window, QStringLiteral("Gerätetyp")));
         QVERIFY(findVisible(*window, QStringLiteral("unitType_Vel50"))->property("checked").toBool());
         QVERIFY(!findVisible(*window, QStringLiteral("unitType_Vel-30")));
         click(*window, findVisible(*window, QStringLiteral("unitType_Vel50T")));
@@ -474,6 +480,9 @@ private slots:
         QTRY_VERIFY(findVisible(*window, QStringLiteral("tokenField")));
         QVERIFY(showsText(*window, QStringLiteral("Token eingeben und Gerätetyp auswählen")));
         QVERIFY(showsText(*window, QStringLiteral("Vel-30"))); // the first of all types
+        QVERIFY(showsText(*window, QStringLiteral("Gerätetyp:")));
+        QVERIFY(showsText(*window, QStringLiteral("Pairing Token")));
+        QVERIFY(showsText(*window, QStringLiteral("Koppeln")));
 
         sim.clearRequests();
         const QList<QPair<QString, QString>> refused{

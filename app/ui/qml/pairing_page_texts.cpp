@@ -82,12 +82,6 @@ double unitTypeListHeight(double windowWidth, double windowHeight) {
 
 // --- help pages ---------------------------------------------------------------------------------
 
-QStringList pairingConditions() {
-    return {catalogue("deviceOn"), catalogue("deviceInSameNetwork"),
-            QStringLiteral("Gerät hat eine IP Adresse sowie eine Verbindung ins Internet?"),
-            catalogue("deviceSn")};
-}
-
 QList<ControlPanelChoice> controlPanelChoices() {
     return {
         {catalogue("bdeMini") + QStringLiteral(" oder kein Bedienteil"),

@@ -53,9 +53,6 @@ double unitTypeListHeight(double windowWidth, double windowHeight);
 
 // --- help pages ---------------------------------------------------------------------------------
 
-// The checks of the help page, in order.
-QStringList pairingConditions();
-
 struct ControlPanelChoice {
     QString caption;
     QString picture; // picture path, for App.asset

@@ -4,7 +4,6 @@
 #include "change_notifier/pairing_models.h"
 #include "change_notifier/pairing_part.h"
 #include "change_notifier/state_core.h"
-#include "generated/intl/l10n.h"
 #include "lists/ventilation_unit_types_list.h"
 #include "pairing_page_texts.h"
 #include "platform/app_settings.h"
@@ -15,58 +14,8 @@
 
 using namespace pairingpages;
 
-namespace {
-
-QString catalogue(const char *key) {
-    return S::text(QString::fromLatin1(key));
-}
-
-} // namespace
-
 // --- DiscoveryPagesPresenter --------------------------------------------------------------------
 
-QString DiscoveryPagesPresenter::title() {
-    return catalogue("pairingDevice");
-}
-QString DiscoveryPagesPresenter::searchHeading() {
-    return catalogue("searchForVentilationUnits");
-}
-QString DiscoveryPagesPresenter::searchCondition() {
-    return catalogue("conditionFindVentilationUnits");
-}
-QString DiscoveryPagesPresenter::startSearchCaption() {
-    return catalogue("startSearching");
-}
-QString DiscoveryPagesPresenter::manualConnectText() {
-    return QStringLiteral("Gerät manuell verbinden");
-}
-QString DiscoveryPagesPresenter::foundUnitsHeading() {
-    return QStringLiteral("Gefundene Geräte");
-}
-QString DiscoveryPagesPresenter::foundUnitsInstruction() {
-    return QStringLiteral("Wählen Sie das gewünschte Gerät aus:");
-}
-QString DiscoveryPagesPresenter::noUnitFoundText() {
-    return QStringLiteral("Es konnte kein Lüftungsgerät gefunden werden.");
-}
-QString DiscoveryPagesPresenter::unitNotFoundLinkText() {
-    return QStringLiteral("Gewünschtes Gerät nicht gefunden?");
-}
-QString DiscoveryPagesPresenter::alreadyPairedTooltip() {
-    return QStringLiteral("Dieses Gerät ist bereits mit Ihrem Konto gekoppelt.");
-}
-QString DiscoveryPagesPresenter::searchingTooltip() {
-    return QStringLiteral("Die Suche läuft: antwortende Geräte erscheinen sofort in der Liste.");
-}
-QString DiscoveryPagesPresenter::conditionsHeading() {
-    return catalogue("conditions");
-}
-QStringList DiscoveryPagesPresenter::conditions() {
-    return pairingConditions();
-}
-QString DiscoveryPagesPresenter::tryAgainLinkText() {
-    return catalogue("tryAgainAfterCheckingConditions");
-}
 QString DiscoveryPagesPresenter::serialNumberText(const QString &serialNumber) {
     return pairingpages::serialNumberText(serialNumber);
 }
@@ -78,10 +27,6 @@ bool DiscoveryPagesPresenter::rowOpens(bool alreadyPaired, bool needsFirmwareUpd
 }
 
 // --- ControlPanelChoicePresenter ----------------------------------------------------------------
-
-QString ControlPanelChoicePresenter::title() {
-    return catalogue("pairingDevice");
-}
 
 void ControlPanelChoicePresenter::setWidth(double width) {
     if (width == m_width)
@@ -98,10 +43,6 @@ double ControlPanelChoicePresenter::pictureWidth() const {
     return controlPanelPictureWidth(m_width);
 }
 
-QString ControlPanelChoicePresenter::heading() {
-    return catalogue("selectBDE");
-}
-
 QVariantList ControlPanelChoicePresenter::choices() {
     QVariantList list;
     for (const ControlPanelChoice &choice : controlPanelChoices())
@@ -109,14 +50,6 @@ QVariantList ControlPanelChoicePresenter::choices() {
                             {QStringLiteral("picture"), choice.picture},
                             {QStringLiteral("route"), choice.route}};
     return list;
-}
-
-QString ControlPanelChoicePresenter::touchHeading() {
-    return catalogue("bdeTouch");
-}
-
-QString ControlPanelChoicePresenter::touchText() {
-    return QStringLiteral("Das Bedienteil Touch unterstützt keine App Funktion.");
 }
 
 // --- PairingPagePresenter -----------------------------------------------------------------------
@@ -136,18 +69,6 @@ void PairingPagePresenter::setNavEntry(QObject *entry) {
         navEntry->setBackGuard([self] { return !self || !self->m_pairingRunning; });
     }
     emit navEntryChanged();
-}
-
-QString PairingPagePresenter::title() {
-    return catalogue("pairingDevice");
-}
-
-QString PairingPagePresenter::unitTypeLabel() {
-    return pairingpages::unitTypeLabel();
-}
-
-QString PairingPagePresenter::coupleCaption() {
-    return catalogue("couple");
 }
 
 double PairingPagePresenter::unitTypeListHeight(double windowWidth, double windowHeight) {
@@ -178,16 +99,6 @@ void PairingPagePresenter::watchPairing(QCoro::Task<> pairing, const char *what)
 PairingInfoPresenter::PairingInfoPresenter(QObject *parent)
     : PairingPagePresenter(parent) {
     follow();
-}
-
-QString PairingInfoPresenter::pairedUsersLabel() {
-    return QStringLiteral("Bereits gekoppelte Benutzer entfernen:");
-}
-
-QString PairingInfoPresenter::pairedUsersTooltip() {
-    return QStringLiteral("Zeigt alle Benutzer an, die mit diesem Gerät verbunden sind. Wird ein Benutzer "
-                          "ausgewählt, wird die Verbindung gelöscht. Dieser Benutzer kann anschließend "
-                          "nicht mehr auf das Gerät zugreifen.");
 }
 
 void PairingInfoPresenter::stateChanged() {
@@ -268,15 +179,6 @@ void ManualPairingPresenter::setOpenStep(int step) {
         return;
     m_openStep = step;
     emit openStepChanged();
-}
-
-QString ManualPairingPresenter::unitTypeTooltip() {
-    return QStringLiteral("Angabe um welchen Gerätetyp es sich handelt. Der Gerätetyp ist am Typenschild des "
-                          "Lüftungsgeräts ablesbar.");
-}
-
-QString ManualPairingPresenter::tokenLabel() {
-    return catalogue("pairingToken");
 }
 
 QStringList ManualPairingPresenter::unitTypeNames() const {

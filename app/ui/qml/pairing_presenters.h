@@ -11,43 +11,13 @@
 
 class NavEntry;
 
-// The texts of the search page, the list of found units and the help page, and what a
-// row of the list shows besides the model's fields.
+// What a row of the list of found units shows besides the model's fields.
 class DiscoveryPagesPresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString searchHeading READ searchHeading CONSTANT)
-    Q_PROPERTY(QString searchCondition READ searchCondition CONSTANT)
-    Q_PROPERTY(QString startSearchCaption READ startSearchCaption CONSTANT)
-    Q_PROPERTY(QString manualConnectText READ manualConnectText CONSTANT)
-    Q_PROPERTY(QString foundUnitsHeading READ foundUnitsHeading CONSTANT)
-    Q_PROPERTY(QString foundUnitsInstruction READ foundUnitsInstruction CONSTANT)
-    Q_PROPERTY(QString noUnitFoundText READ noUnitFoundText CONSTANT)
-    Q_PROPERTY(QString unitNotFoundLinkText READ unitNotFoundLinkText CONSTANT)
-    Q_PROPERTY(QString alreadyPairedTooltip READ alreadyPairedTooltip CONSTANT)
-    Q_PROPERTY(QString searchingTooltip READ searchingTooltip CONSTANT)
-    Q_PROPERTY(QString conditionsHeading READ conditionsHeading CONSTANT)
-    Q_PROPERTY(QStringList conditions READ conditions CONSTANT)
-    Q_PROPERTY(QString tryAgainLinkText READ tryAgainLinkText CONSTANT)
 
 public:
     using QObject::QObject;
-
-    static QString title();
-    static QString searchHeading();
-    static QString searchCondition();
-    static QString startSearchCaption();
-    static QString manualConnectText();
-    static QString foundUnitsHeading();
-    static QString foundUnitsInstruction();
-    static QString noUnitFoundText();
-    static QString unitNotFoundLinkText();
-    static QString alreadyPairedTooltip();
-    static QString searchingTooltip();
-    static QString conditionsHeading();
-    static QStringList conditions();
-    static QString tryAgainLinkText();
 
     // A row of the found units: the serial number as drawn, the warning sign's tooltip,
     // and whether a tap does anything (hand cursor).
@@ -56,33 +26,24 @@ public:
     Q_INVOKABLE static bool rowOpens(bool alreadyPaired, bool needsFirmwareUpdate);
 };
 
-// The control-panel choice and the Touch page: the three choices, and how they stand for
-// the page's width.
+// The control-panel choice: the three choices, and how they stand for the page's width.
 class ControlPanelChoicePresenter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY widthChanged)
     Q_PROPERTY(bool sideBySide READ sideBySide NOTIFY widthChanged)
     Q_PROPERTY(double pictureWidth READ pictureWidth NOTIFY widthChanged)
-    Q_PROPERTY(QString heading READ heading CONSTANT)
     // [{ "caption", "picture", "route" }]
     Q_PROPERTY(QVariantList choices READ choices CONSTANT)
-    Q_PROPERTY(QString touchHeading READ touchHeading CONSTANT)
-    Q_PROPERTY(QString touchText READ touchText CONSTANT)
 
 public:
     using QObject::QObject;
 
-    static QString title();
     double width() const { return m_width; }
     void setWidth(double width);
     bool sideBySide() const;
     double pictureWidth() const;
-    static QString heading();
     static QVariantList choices();
-    static QString touchHeading();
-    static QString touchText();
 
 signals:
     void widthChanged();
@@ -97,24 +58,18 @@ private:
 class PairingPagePresenter : public StatePresenter {
     Q_OBJECT
     Q_PROPERTY(QObject *navEntry READ navEntry WRITE setNavEntry NOTIFY navEntryChanged)
-    Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(bool pairingRunning READ pairingRunning NOTIFY pairingRunningChanged)
     Q_PROPERTY(QStringList unitTypeNames READ unitTypeNames NOTIFY changed)
     Q_PROPERTY(QString unitTypeName READ unitTypeName NOTIFY changed)
-    Q_PROPERTY(QString unitTypeLabel READ unitTypeLabel CONSTANT)
-    Q_PROPERTY(QString coupleCaption READ coupleCaption CONSTANT)
 
 public:
     QObject *navEntry() const;
     void setNavEntry(QObject *entry);
     bool pairingRunning() const { return m_pairingRunning; }
-    static QString title();
     virtual QStringList unitTypeNames() const = 0;
     virtual QString unitTypeName() const = 0;
     // "Übernehmen" in the unit type dialog.
     Q_INVOKABLE virtual void setUnitTypeName(const QString &name) = 0;
-    static QString unitTypeLabel();
-    static QString coupleCaption();
 
     // The height of the unit type dialog's list for a window of that size.
     Q_INVOKABLE static double unitTypeListHeight(double windowWidth, double windowHeight);
@@ -152,8 +107,6 @@ class PairingInfoPresenter : public PairingPagePresenter {
     // [{ "id", "label", "tooltip", "value" }]; the row "unitType" can be tapped.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(bool showsPairedUsers READ showsPairedUsers NOTIFY changed)
-    Q_PROPERTY(QString pairedUsersLabel READ pairedUsersLabel CONSTANT)
-    Q_PROPERTY(QString pairedUsersTooltip READ pairedUsersTooltip CONSTANT)
 
 public:
     explicit PairingInfoPresenter(QObject *parent = nullptr);
@@ -161,8 +114,6 @@ public:
     bool hasUnit() const { return m_hasUnit; }
     const QVariantList &rows() const { return m_rows; }
     bool showsPairedUsers() const { return m_showsPairedUsers; }
-    static QString pairedUsersLabel();
-    static QString pairedUsersTooltip();
 
     QStringList unitTypeNames() const override { return m_unitTypeNames; }
     QString unitTypeName() const override { return m_unitTypeName; }
@@ -194,8 +145,6 @@ class ManualPairingPresenter : public PairingPagePresenter {
     // [{ "title", "text", "picture", "linkText", "linkUrl", "linkTitle", "tokenStep" }]
     Q_PROPERTY(QVariantList steps READ steps NOTIFY panelChanged)
     Q_PROPERTY(int openStep READ openStep WRITE setOpenStep NOTIFY openStepChanged)
-    Q_PROPERTY(QString unitTypeTooltip READ unitTypeTooltip CONSTANT)
-    Q_PROPERTY(QString tokenLabel READ tokenLabel CONSTANT)
 
 public:
     explicit ManualPairingPresenter(QObject *parent = nullptr);
@@ -206,8 +155,6 @@ public:
     QVariantList steps() const;
     int openStep() const { return m_openStep; }
     void setOpenStep(int step);
-    static QString unitTypeTooltip();
-    static QString tokenLabel();
 
     QStringList unitTypeNames() const override;
     QString unitTypeName() const override { return m_unitTypeName; }
