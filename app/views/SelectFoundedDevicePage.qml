@@ -46,7 +46,7 @@ VelPage {
                 running: visible
                 visible: ChangeProvider.discovery.searching
                 Material.accent: VelTheme.lightBlue
-                ToolTip.visible: searchingHover.hovered
+                ToolTip.visible: searchingHover.hovered && PointerMotion.moved
                 ToolTip.text: texts.searchingTooltip
                 HoverHandler { id: searchingHover }
             }
@@ -249,7 +249,7 @@ VelPage {
                 VelToolTip {
                     color: VelTheme.red
                     text: columns.firmwareTooltip
-                    visible: warningHover.hovered
+                    visible: warningHover.hovered && PointerMotion.moved
                 }
             }
             Image {
@@ -262,7 +262,7 @@ VelPage {
                 HoverHandler { id: pairedHover }
                 VelToolTip {
                     text: columns.pairedTooltip
-                    visible: pairedHover.hovered
+                    visible: pairedHover.hovered && PointerMotion.moved
                 }
             }
         }
