@@ -286,7 +286,7 @@ VelPage {
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 VelToolTip {
                     text: "Jetzt aktualisieren (F5)"
-                    visible: lastUpdate.hovered
+                    visible: lastUpdate.hovered && PointerMotion.moved
                 }
                 onClicked: current.refreshNow()
             }

@@ -46,7 +46,7 @@ VelPage {
                 running: visible
                 visible: ChangeProvider.discovery.searching
                 Material.accent: VelTheme.lightBlue
-                ToolTip.visible: searchingHover.hovered
+                ToolTip.visible: searchingHover.hovered && PointerMotion.moved
                 ToolTip.text: "Die Suche läuft: antwortende Geräte erscheinen sofort in der Liste."
                 HoverHandler { id: searchingHover }
             }
@@ -254,7 +254,7 @@ VelPage {
                 VelToolTip {
                     color: VelTheme.red
                     text: columns.firmwareTooltip
-                    visible: warningHover.hovered
+                    visible: warningHover.hovered && PointerMotion.moved
                 }
             }
             Image {
@@ -267,7 +267,7 @@ VelPage {
                 HoverHandler { id: pairedHover }
                 VelToolTip {
                     text: columns.pairedTooltip
-                    visible: pairedHover.hovered
+                    visible: pairedHover.hovered && PointerMotion.moved
                 }
             }
         }

@@ -40,7 +40,7 @@ ToolBar {
         ToolButton {
             icon.source: App.asset(bar.firstPage ? "assets/img/icons/menu.svg" : "assets/img/icons/back.svg")
             icon.color: VelTheme.darkBlue
-            ToolTip.visible: hovered
+            ToolTip.visible: hovered && PointerMotion.moved
             ToolTip.text: bar.firstPage ? "Menü" : "Zurück"
             onClicked: {
                 if (!bar.firstPage)

@@ -49,6 +49,7 @@ Rectangle {
         }
         Label {
             id: label
+            textFormat: Text.PlainText
             color: VelTheme.white
             font.pixelSize: VelTheme.bodySize
         }

@@ -27,7 +27,7 @@ Item {
         anchors.margins: 8
         icon.source: App.asset("assets/img/icons/back.svg")
         icon.color: VelTheme.darkBlue
-        ToolTip.visible: hovered
+        ToolTip.visible: hovered && PointerMotion.moved
         ToolTip.text: "Zurück"
         onClicked: Navigator.pushAndRemoveAll("/LoginRegisterPage")
     }

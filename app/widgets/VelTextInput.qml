@@ -103,7 +103,7 @@ ColumnLayout {
                 icon.source: App.asset(field.revealed ? "assets/img/icons/visibility_off.svg"
                                                       : "assets/img/icons/visibility.svg")
                 icon.color: VelTheme.grey
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered && PointerMotion.moved
                 ToolTip.text: field.revealed ? "Passwort verbergen" : "Passwort anzeigen"
                 onClicked: field.revealed = !field.revealed
             }
@@ -112,7 +112,7 @@ ColumnLayout {
                 focusPolicy: Qt.NoFocus
                 icon.source: App.asset("assets/img/icons/info.svg")
                 icon.color: VelTheme.darkBlue
-                ToolTip.visible: hovered
+                ToolTip.visible: hovered && PointerMotion.moved
                 ToolTip.text: "Passwortkriterien"
                 onClicked: App.openDialog("VelPasswordCriteriaDialog")
             }
