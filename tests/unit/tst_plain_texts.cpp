@@ -39,7 +39,6 @@ const QList<QPair<QString, QString>> reviewedControlTexts{
     {"widgets/VelUnitTypeDialog.qml", "modelData"},
     {"views/ChangeUserModePage.qml", "modelData.caption"},
     {"views/SettingsPage.qml", "row.model.valueText"},
-    {"views/SelectFoundedDevicePage.qml", "texts.searchingTooltip"},
     {"views/FilterPlannerPage.qml", "\"Filterwechsel bestätigen (\" + planner.selectedCount + \")\""},
 };
 
