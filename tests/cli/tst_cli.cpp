@@ -301,10 +301,18 @@ private slots:
         QStringList order;
         for (const QJsonValue &row : parseJson(json).array()) {
             order << row[QStringLiteral("name")].toString();
+            // An offline unit's value is old: its date is unknown, as on the planner page.
+            if (row[QStringLiteral("remainingDays")].isNull()) {
+                QVERIFY(row[QStringLiteral("dueDate")].isNull());
+                continue;
+            }
             const int days = row[QStringLiteral("remainingDays")].toInt();
             QCOMPARE(row[QStringLiteral("dueDate")].toString(), today.addDays(days).toString(Qt::ISODate));
+            QCOMPARE(row[QStringLiteral("dueSoon")].toBool(), days <= 14);
         }
         QCOMPARE(order, (QStringList{"Küche", "Flur", "Bad", "küche", "Keller"}));
+        QVERIFY(
+            parseJson(json).array().last()[QStringLiteral("remainingDays")].isNull()); // Keller is offline
 
         const CliResult table = f.run({QStringLiteral("filters")});
         QCOMPARE(table.exitCode, 0);

@@ -1,5 +1,5 @@
-// The command-line tool's own logic: finding a unit by its argument and the filter plan.
-#include "filter_plan.h"
+// The command-line tool's own logic: finding a unit by its argument; the filter plan it prints.
+#include "filter_planner.h"
 #include "model/unit_types.h"
 #include "unit_lookup.h"
 
@@ -13,6 +13,8 @@ StateCore::UnitPtr unit(qint64 guid, const QString &name,
     auto made = makeVentilationUnit(VentilationUnitKind::Vel50);
     made->guid = guid;
     made->nameLueftung = Variable(name, Parameter{});
+    made->isOnline = true;
+    made->isSupported = true;
     if (remaining)
         made->remainingTermFilter = Variable(*remaining, Parameter{});
     if (life)
@@ -73,7 +75,7 @@ private slots:
         QVERIFY(lookup.error.contains(QStringLiteral("keine Geräte")));
     }
 
-    void filterPlanSortsByDueDateUnknownLast() {
+    void filterPlanOfTheCommandLineSortsByDueDateUnknownLast() {
         const QDate today(2027, 2, 27);
         const StateCore::UnitList units{
             unit(1, QStringLiteral("ohne Angabe")),
@@ -81,19 +83,19 @@ private slots:
             unit(3, QStringLiteral("fällig"), qint64(0), 6),
             unit(4, QStringLiteral("bald"), 3.0, 3),
             unit(5, QStringLiteral("auch spät"), qint64(200)),
-            unit(6, QStringLiteral("Text"), QStringLiteral("x")),
+            unit(6, QStringLiteral("unlesbar"), QStringLiteral("x")),
         };
-        const QList<FilterPlanRow> plan = filterPlan(units, today);
+        const QList<filterplanner::Entry> plan = filterplanner::entries(units, today);
         QStringList order;
-        for (const FilterPlanRow &row : plan)
+        for (const filterplanner::Entry &row : plan)
             order << row.name;
-        // Same day: the list's order; unknown (none, no number) last in the list's order.
-        QCOMPARE(order, (QStringList{"fällig", "bald", "spät", "auch spät", "ohne Angabe", "Text"}));
+        // Same day: by name; unknown (none, no number) last, by name.
+        QCOMPARE(order, (QStringList{"fällig", "bald", "auch spät", "spät", "ohne Angabe", "unlesbar"}));
         QCOMPARE(plan[0].dueDate, today);
         QCOMPARE(plan[1].dueDate, QDate(2027, 3, 2)); // across the end of February
         QCOMPARE(plan[1].remainingDays, 3);
-        QCOMPARE(plan[2].filterLifeMonths, 12);
-        QCOMPARE(plan[3].filterLifeMonths, std::nullopt);
+        QCOMPARE(plan[2].filterLifeMonths, std::nullopt);
+        QCOMPARE(plan[3].filterLifeMonths, 12);
         QCOMPARE(plan[4].dueDate, std::nullopt);
         QCOMPARE(plan[5].remainingDays, std::nullopt);
     }
