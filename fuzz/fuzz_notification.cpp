@@ -6,8 +6,16 @@
 #include "hand_over_message.h"
 #include "platform/push_client.h"
 
+#include <QLoggingCategory>
+
 #include <cstdint>
 #include <cstdlib>
+
+// The readers warn about every refused input; the log would cost most of the time.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    QLoggingCategory::setFilterRules(QStringLiteral("vel.*=false"));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));

@@ -1,27 +1,19 @@
 #include "change_notifier/chunked_parameter_reader.h"
 
 #include "exceptions/exceptions.h"
+#include "platform/abort_at_deadline.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
-#include <utility>
 
 Q_LOGGING_CATEGORY(lcLan, "vel.lan", QtInfoMsg)
 
 namespace {
 const QString unreadableLanReplyText =
     QStringLiteral("Die Antwort des Geräts konnte nicht gelesen werden. Bitte versuchen Sie es erneut.");
-
-LanReplyLimits &limitsInUse() {
-    static LanReplyLimits limits;
-    return limits;
-}
 
 // The reply was cut off by the app: the text the operating system gives a connection
 // ended on this side, which the request wrapper shows as a unit that is not online.
@@ -33,31 +25,11 @@ SocketException cutOff(const HttpStream &reply, const char *why) {
 }
 } // namespace
 
-LanReplyLimits setLanReplyLimits(LanReplyLimits limits) {
-    return std::exchange(limitsInUse(), limits);
-}
-
 QCoro::Task<QString> readChunkedParameterJson(std::unique_ptr<HttpStream> reply) {
-    const LanReplyLimits limits = limitsInUse();
-    // The deadline closes the stream, which ends a wait for the next piece. Past the
-    // deadline the timer is released later: its own signal runs this coroutine to its end.
-    bool pastDeadline = false;
-    QPointer<QTimer> deadline = new QTimer;
-    deadline->setSingleShot(true);
+    const LanReplyLimits limits = lanReplyLimits();
+    // The deadline closes the stream, which ends a wait for the next piece.
     HttpStream *stream = reply.get();
-    QObject::connect(deadline, &QTimer::timeout, [&pastDeadline, stream] {
-        pastDeadline = true;
-        stream->abort();
-    });
-    deadline->start(limits.deadline);
-    const auto releaseTimer = qScopeGuard([deadline, &pastDeadline] {
-        if (!deadline)
-            return;
-        if (pastDeadline)
-            deadline->deleteLater();
-        else
-            delete deadline.data();
-    });
+    const AbortAtDeadline deadline(limits.deadline, [stream] { stream->abort(); });
 
     // One decoder for the whole body, so a character split across two pieces decodes.
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -66,7 +38,7 @@ QCoro::Task<QString> readChunkedParameterJson(std::unique_ptr<HttpStream> reply)
     bool complete = false;
     while (!complete) {
         const std::optional<QByteArray> piece = co_await reply->nextPiece();
-        if (pastDeadline)
+        if (deadline.passed())
             throw cutOff(*reply, "has not ended by the deadline");
         if (!piece)
             break;

@@ -2,6 +2,7 @@
 
 #include "exceptions/exceptions.h"
 #include "platform/http_json.h"
+#include "platform/lan_reply_limits.h"
 
 #include <QHostAddress>
 
@@ -168,8 +169,11 @@ QCoro::Task<HttpReply> VentilationUnitController::postLan(QString lanAddress, QS
     if (logUrl)
         qCDebug(lcDevice).noquote() << url;
     HttpHeaders headers{{"content-type", m_contentType.toUtf8()}};
-    HttpReply reply = co_await sendLogged("POST", url, std::move(headers), std::move(body),
-                                          HttpRequestOptions{m_lanInactivityTimeout});
+    // A unit's reply is small: one that grows or lasts without end is cut off.
+    const LanReplyLimits limits = lanReplyLimits();
+    HttpReply reply =
+        co_await sendLogged("POST", url, std::move(headers), std::move(body),
+                            HttpRequestOptions{m_lanInactivityTimeout, limits.maximumBytes, limits.deadline});
     reply.path = lanAddress + path; // failure texts name the unit: its address, then the path
     co_return reply;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exceptions/exceptions.h"
+#include "platform/abort_at_deadline.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -321,7 +322,26 @@ QCoro::Task<HttpReply> NetworkHttpClient::doSend(QByteArray method, QUrl url, Ht
     QPointer<QNetworkReply> reply = start(method, url, headers, body, options);
     ReplyReleaser release{reply};
 
-    co_await ReplyEvent(reply.data(), ReplyEvent::Wake::OnFinished);
+    const AbortAtDeadline deadline(options.deadline, [reply] {
+        if (reply)
+            reply->abort();
+    });
+    const bool bounded = options.maximumBodyBytes > 0;
+    while (reply && !reply->isFinished()) {
+        if (bounded && reply->bytesAvailable() > options.maximumBodyBytes) {
+            qCWarning(lcHttp).noquote() << "reply of" << url.host() << "is larger than"
+                                        << options.maximumBodyBytes << "bytes; connection closed";
+            reply->abort();
+            throw abortedConnection(url);
+        }
+        co_await ReplyEvent(reply.data(),
+                            bounded ? ReplyEvent::Wake::OnAnyActivity : ReplyEvent::Wake::OnFinished);
+    }
+    if (deadline.passed()) {
+        qCWarning(lcHttp).noquote() << "reply of" << url.host()
+                                    << "has not ended by the deadline; connection closed";
+        throw abortedConnection(url);
+    }
     if (!reply)
         throw abortedConnection(url);
     if (timedOut(*reply, options))

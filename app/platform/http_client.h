@@ -25,6 +25,10 @@ struct HttpRequestOptions {
     // Abort when no byte moves for this long (0 = the client's request time-out). The
     // failure then reads "Software caused connection abort", as for any aborted connection.
     std::chrono::milliseconds inactivityTimeout{0};
+    // Of send(): abort when the body grows past this many bytes, or when the reply has not
+    // ended by the deadline (0 = no limit). Fails with "Software caused connection abort".
+    qint64 maximumBodyBytes = 0;
+    std::chrono::milliseconds deadline{0};
 };
 
 // A GET whose body is read piece by piece as it arrives. Units on the LAN may keep the

@@ -18,3 +18,7 @@ target_link_libraries(bench_startup PRIVATE vel_all velcloud_sim_core Qt6::Test)
 target_compile_definitions(bench_startup PRIVATE VEL_HOST_EXECUTABLE="$<TARGET_FILE:vel_ventaro_v2>"
   VEL_TOUR_EXECUTABLE="$<TARGET_FILE:vel_tour>")
 add_dependencies(bench_startup vel_ventaro_v2 vel_tour vel_appplugin)
+# A LAN reply without end, fast and slow, against the reply limits: time to fail, memory, gaps.
+add_executable(bench_endless_lan ${CMAKE_CURRENT_LIST_DIR}/bench_endless_lan.cpp)
+target_include_directories(bench_endless_lan PRIVATE ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_SOURCE_DIR}/tests/integration)
+target_link_libraries(bench_endless_lan PRIVATE vel_all velcloud_sim_core Qt6::Test)

@@ -388,13 +388,19 @@ private slots:
     // A unit (or a host posing as one) that streams without end: the read is cut off by
     // size or by its deadline, and ends like a unit that cannot be reached.
     void endlessLanRepliesAreCutOff_data() {
+        QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("piece");
         QTest::addColumn<int>("intervalMs");
-        QTest::newRow("fast: over the size limit") << QByteArray(64 * 1024, ' ') << 1;
-        QTest::newRow("slow: past the deadline") << QByteArray("0,") << 20;
+        const QString read = QStringLiteral("/api/parameter/55006");
+        const QString write = QStringLiteral("/api/parameter/55005/0");
+        QTest::newRow("read, fast: over the size limit") << read << QByteArray(64 * 1024, ' ') << 1;
+        QTest::newRow("read, slow: past the deadline") << read << QByteArray("0,") << 20;
+        QTest::newRow("write, fast: over the size limit") << write << QByteArray(64 * 1024, ' ') << 1;
+        QTest::newRow("write, slow: past the deadline") << write << QByteArray("0,") << 20;
     }
 
     void endlessLanRepliesAreCutOff() {
+        QFETCH(QString, path);
         QFETCH(QByteArray, piece);
         QFETCH(int, intervalMs);
         const LanReplyLimits previous = setLanReplyLimits({256 * 1024, std::chrono::milliseconds(700)});
@@ -403,7 +409,7 @@ private slots:
         f.signIn(QStringLiteral("none@test.example"));
         f.discovery().startSearch();
         QVERIFY(QTest::qWaitFor([&] { return f.rowOf(QStringLiteral("127.0.0.81")) >= 0; }, 5000));
-        velsim::Fault endless = fault(QStringLiteral("lan"), QStringLiteral("/api/parameter/55006"));
+        velsim::Fault endless = fault(QStringLiteral("lan"), path);
         endless.host = QStringLiteral("127.0.0.81");
         endless.streamPiece = QByteArray("{\"values\":[") + piece;
         endless.streamIntervalMs = intervalMs;
