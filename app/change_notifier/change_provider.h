@@ -62,9 +62,10 @@ signals:
 
 private:
     std::unique_ptr<StateCore> m_core;
-    std::unique_ptr<ProgramsPart> m_programs;
+    // In the order of their dependencies: a part only uses the parts above it.
     std::unique_ptr<UnitsPart> m_units;
     std::unique_ptr<CommandsPart> m_commands;
+    std::unique_ptr<ProgramsPart> m_programs;
     std::unique_ptr<AccountPart> m_account;
     std::unique_ptr<DiscoveryPart> m_discovery;
     std::unique_ptr<PairingPart> m_pairing;

@@ -42,9 +42,19 @@ QString commandErrorText(const OpenCommand &command) {
 CommandsPart::CommandsPart(StateCore &core, UnitsPart &units, QObject *parent)
     : StatePart(core, parent)
     , m_units(units)
-    , m_progress(std::make_unique<CommandProgressModel>()) {}
+    , m_progress(std::make_unique<CommandProgressModel>()) {
+    connect(&core, &StateCore::changed, this, &CommandsPart::showsCommandProgressChanged);
+    connect(&core, &StateCore::statusChanged, this, &CommandsPart::showsCommandProgressChanged);
+    // The progress list grows between the state object's notifications.
+    connect(m_progress.get(), &CommandProgressModel::countChanged, this,
+            &CommandsPart::showsCommandProgressChanged);
+}
 
 CommandsPart::~CommandsPart() = default;
+
+bool CommandsPart::showsCommandProgress() const {
+    return m_core.isLoading() && !m_units.modificationTargets().isEmpty() && m_progress->rowCount() > 0;
+}
 
 void CommandsPart::resetForNewSession() {
     m_progress->clear();

@@ -43,6 +43,9 @@ class CommandsPart : public StatePart {
     Q_OBJECT
     // The change in progress, unit by unit.
     Q_PROPERTY(CommandProgressModel *commandProgress READ commandProgress CONSTANT)
+    // While a change to the units selected for modification runs, the pages show its
+    // progress unit by unit under the loading text.
+    Q_PROPERTY(bool showsCommandProgress READ showsCommandProgress NOTIFY showsCommandProgressChanged)
     // The selected unit's value of every setting with getters, as text, by stem
     // ({"OperationMode": "1", "TargetRoomTemperature": "21.0", ...}).
     Q_PROPERTY(QVariantMap currentSettings READ currentSettings NOTIFY changed)
@@ -65,6 +68,7 @@ public:
     ~CommandsPart() override;
 
     CommandProgressModel *commandProgress() const { return m_progress.get(); }
+    bool showsCommandProgress() const;
 
     // --- command senders: one command for one parameter of one unit ------------------------
     // The unit name goes into the command for messages only.
@@ -179,6 +183,10 @@ public:
     Q_INVOKABLE void startFilterChange();
     // The software restart confirmed on the settings page (closes the confirmation dialog).
     Q_INVOKABLE void startRestart();
+
+signals:
+    // With every notification and status change, and with each step of the progress.
+    void showsCommandProgressChanged();
 
 private:
     using Row = CommandProgressModel::Row;

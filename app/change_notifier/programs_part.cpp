@@ -2,6 +2,7 @@
 
 #include "change_notifier/commands_part.h"
 #include "change_notifier/time_program_edits.h"
+#include "change_notifier/time_program_loader.h"
 #include "change_notifier/units_part.h"
 #include "change_notifier/variant_rows_model.h"
 #include "controller/device_replies.h"
@@ -61,8 +62,10 @@ QString switchPointLabel(int index) {
 
 } // namespace
 
-ProgramsPart::ProgramsPart(StateCore &core, QObject *parent)
-    : StatePart(core, parent) {
+ProgramsPart::ProgramsPart(StateCore &core, UnitsPart &units, CommandsPart &commands, QObject *parent)
+    : StatePart(core, parent)
+    , m_units(units)
+    , m_commands(commands) {
     m_weekdays = std::make_unique<VariantRowsModel>(
         QByteArrayList{"index", "label", "isDestination", "isSource"}, [this] {
             const QList<Weekday> *program = selectedProgramOf(m_core.currentVentilationUnit().get());
@@ -125,11 +128,6 @@ void ProgramsPart::navigatorEntryRemoved(QObject *entry) {
 
 ProgramsPart::~ProgramsPart() = default;
 
-void ProgramsPart::attach(UnitsPart &units, CommandsPart &commands) {
-    m_units = &units;
-    m_commands = &commands;
-}
-
 void ProgramsPart::resetForNewSession() {
     m_timeProgramErrorText.clear();
     m_isVentilationTimeProgram.reset();
@@ -160,22 +158,10 @@ QAbstractListModel *ProgramsPart::switchPoints() const {
 // --- loading ------------------------------------------------------------------------------
 
 QCoro::Task<std::optional<QList<Weekday>>> ProgramsPart::getTimeProgram(UnitPtr unit, int programNumber) {
-    LoadedProgram loaded = co_await loadTimeProgram(std::move(unit), programNumber, m_core.accessToken());
+    LoadedTimeProgram loaded =
+        co_await loadTimeProgram(m_core, std::move(unit), programNumber, m_core.accessToken());
     m_timeProgramErrorText = loaded.error;
     co_return loaded.days;
-}
-
-QCoro::Task<ProgramsPart::LoadedProgram> ProgramsPart::loadTimeProgram(UnitPtr unit, int programNumber,
-                                                                       QString accessToken) {
-    const qint64 guid = unit->guid.value_or(0);
-    const HttpReply reply = co_await m_core.deviceClient().getTimeProgram(accessToken, guid, programNumber);
-    qCDebug(lcState).noquote() << "response getTimeProgram" << reply.text();
-    TimeProgramReply program = interpretTimeProgramReply(reply);
-    // The cloud could not read the program from the unit: show that unit (not the one
-    // whose pages are open) as not reachable.
-    if (program.unitUnreachable)
-        unit->isOnline = false;
-    co_return LoadedProgram{std::move(program.days), std::move(program.errorText)};
 }
 
 // --- editing state ----------------------------------------------------------------------------
@@ -381,7 +367,7 @@ std::optional<ProgramsPart::ProgramEdit> ProgramsPart::captureEdit() const {
     edit.time = point && point->time.isValid() ? point->time : QTime(0, 0);
     edit.value = point ? point->value.value_or(0) : 0;
     edit.active = point && point->active.value_or(false);
-    edit.multipleUnits = m_units && !m_units->modificationTargets().isEmpty();
+    edit.multipleUnits = !m_units.modificationTargets().isEmpty();
     return edit;
 }
 
@@ -398,7 +384,7 @@ std::optional<ProgramsPart::CopyEdit> ProgramsPart::captureCopy() const {
 
 QCoro::Task<OpenCommand> ProgramsPart::sendSwitchPoint(qint64 guid, bool ventilation, int day, int index,
                                                        int start, int value, bool active) {
-    const UnitPtr unit = m_commands->requireUnit(guid);
+    const UnitPtr unit = m_commands.requireUnit(guid);
     const int number = programNumberOf(*unit, ventilation);
     const HttpReply reply = co_await m_core.deviceClient().setTimeProgram(m_core.accessToken(), guid, number,
                                                                           day, index, start, value, active);
@@ -412,7 +398,7 @@ QCoro::Task<OpenCommand> ProgramsPart::sendValue(qint64 guid, ProgramEdit edit, 
 }
 
 QCoro::Task<OpenCommand> ProgramsPart::sendCopy(qint64 guid, CopyEdit copy) {
-    const UnitPtr unit = m_commands->requireUnit(guid);
+    const UnitPtr unit = m_commands.requireUnit(guid);
     const int number = programNumberOf(*unit, copy.ventilation);
     const QString body = copyTimeSwitchBody(copy.source, copy.destinations);
     qCDebug(lcState).noquote() << "log(body)" << body;
@@ -536,7 +522,7 @@ QCoro::Task<> ProgramsPart::changeSelectedSwitchPointValue(QString valueText) {
         co_return;
     }
     const ProgramEdit edit = *captured;
-    co_await m_commands->applyChanges(
+    co_await m_commands.applyChanges(
         {
             [this, edit](qint64 guid, QString text) { mirrorValue(guid, edit, text); },
             [this, edit](qint64 guid, QString text) { return sendValue(guid, edit, std::move(text)); },
@@ -556,7 +542,7 @@ QCoro::Task<> ProgramsPart::changeSelectedSwitchPointTime(int hour, int minute) 
     }
     const ProgramEdit edit = *captured;
     const QTime time(hour, minute);
-    co_await m_commands->applyChanges(
+    co_await m_commands.applyChanges(
         {
             [this, edit, time](qint64 guid, QString) { mirrorTime(guid, edit, time); },
             [this, edit, time](qint64 guid, QString) {
@@ -584,16 +570,16 @@ QCoro::Task<> ProgramsPart::deleteSelectedSwitchPoint() {
     }
     const ProgramEdit edit = *captured;
     // Getters that never match the new value: the clearing is always sent.
-    co_await m_commands->applyChanges({
-                                          [this, edit](qint64 guid, QString) { mirrorReset(guid, edit); },
-                                          [this, edit](qint64 guid, QString) {
-                                              return sendSwitchPoint(guid, edit.ventilation, edit.day,
-                                                                     edit.switchPoint, 0, 0, false);
-                                          },
-                                          [] { return QStringLiteral("1"); },
-                                          [](qint64) { return QStringLiteral("1"); },
-                                      },
-                                      QStringLiteral("0"));
+    co_await m_commands.applyChanges({
+                                         [this, edit](qint64 guid, QString) { mirrorReset(guid, edit); },
+                                         [this, edit](qint64 guid, QString) {
+                                             return sendSwitchPoint(guid, edit.ventilation, edit.day,
+                                                                    edit.switchPoint, 0, 0, false);
+                                         },
+                                         [] { return QStringLiteral("1"); },
+                                         [](qint64) { return QStringLiteral("1"); },
+                                     },
+                                     QStringLiteral("0"));
 }
 
 QCoro::Task<> ProgramsPart::copySelectedWeekday() {
@@ -606,13 +592,13 @@ QCoro::Task<> ProgramsPart::copySelectedWeekday() {
         co_return;
     }
     const CopyEdit copy = *captured;
-    co_await m_commands->applyChanges({
-                                          [this, copy](qint64 guid, QString) { mirrorCopy(guid, copy); },
-                                          [this, copy](qint64 guid, QString) { return sendCopy(guid, copy); },
-                                          [] { return QStringLiteral("0"); },
-                                          [](qint64) { return QStringLiteral("0"); },
-                                      },
-                                      QStringLiteral("1"));
+    co_await m_commands.applyChanges({
+                                         [this, copy](qint64 guid, QString) { mirrorCopy(guid, copy); },
+                                         [this, copy](qint64 guid, QString) { return sendCopy(guid, copy); },
+                                         [] { return QStringLiteral("0"); },
+                                         [](qint64) { return QStringLiteral("0"); },
+                                     },
+                                     QStringLiteral("1"));
 }
 
 void ProgramsPart::finishCopy() {

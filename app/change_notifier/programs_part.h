@@ -53,24 +53,16 @@ class ProgramsPart : public StatePart {
 public:
     using UnitPtr = StateCore::UnitPtr;
 
-    explicit ProgramsPart(StateCore &core, QObject *parent = nullptr);
+    // The edits are commands to units: they go through these parts.
+    ProgramsPart(StateCore &core, UnitsPart &units, CommandsPart &commands, QObject *parent = nullptr);
     ~ProgramsPart() override;
-    // The parts the edits need; the state object hands them in once all parts exist.
-    void attach(UnitsPart &units, CommandsPart &commands);
 
     // --- loading ------------------------------------------------------------------------------
     // Loads one program of the unit: seven days, or none (the reason is then in
     // timeProgramErrorText). A program the cloud could not read from the unit shows that
     // unit as offline.
+    // (Units being built load theirs through time_program_loader.h.)
     QCoro::Task<std::optional<QList<Weekday>>> getTimeProgram(UnitPtr unit, int programNumber);
-    // The same for the unit being built, with the token its snapshot was read with: the
-    // result and its own failure text, so that units loaded side by side never get each
-    // other's message.
-    struct LoadedProgram {
-        std::optional<QList<Weekday>> days;
-        QString error;
-    };
-    QCoro::Task<LoadedProgram> loadTimeProgram(UnitPtr unit, int programNumber, QString accessToken);
 
     const QString &timeProgramErrorText() const { return m_timeProgramErrorText; }
 
@@ -206,8 +198,8 @@ private:
     void refreshModels() override;
     void resetForNewSession() override;
 
-    UnitsPart *m_units = nullptr;
-    CommandsPart *m_commands = nullptr;
+    UnitsPart &m_units;
+    CommandsPart &m_commands;
     QString m_timeProgramErrorText;
     std::optional<bool> m_isVentilationTimeProgram;
     std::optional<int> m_selectedWeekday;

@@ -3,7 +3,7 @@
 #include "change_notifier/chunked_parameter_reader.h"
 #include "change_notifier/failure_dialogs.h"
 #include "change_notifier/home_list_model.h"
-#include "change_notifier/programs_part.h"
+#include "change_notifier/time_program_loader.h"
 #include "controller/device_replies.h"
 #include "controller/ventilation_unit_controller.h"
 #include "exceptions/exceptions.h"
@@ -70,9 +70,8 @@ const DocumentLinks *documentLinksFor(const StateCore::UnitPtr &unit) {
 
 } // namespace
 
-UnitsPart::UnitsPart(StateCore &core, ProgramsPart &programs, QObject *parent)
+UnitsPart::UnitsPart(StateCore &core, QObject *parent)
     : StatePart(core, parent)
-    , m_programs(programs)
     , m_homeList(std::make_unique<HomeListModel>(core, *this)) {
     connect(&core.navigator(), &Navigator::entryRemoved, this, &UnitsPart::pageClosed);
 }
@@ -103,14 +102,13 @@ QCoro::Task<UnitsPart::UnitPtr> UnitsPart::buildUnit(nlohmann::json snapshot, QS
     UnitPtr unit = buildVentilationUnitFromSnapshot(snapshot, m_core.now());
     const TimeProgramLoads loads = timeProgramsToLoad(*unit);
     if (loads.ventilationProgram) {
-        ProgramsPart::LoadedProgram program =
-            co_await m_programs.loadTimeProgram(unit, *loads.ventilationProgram, accessToken);
+        LoadedTimeProgram program =
+            co_await loadTimeProgram(m_core, unit, *loads.ventilationProgram, accessToken);
         unit->timeProgram = std::move(program.days);
         unit->timeProgramLoadError = program.error;
     }
     if (loads.damperProgram) {
-        ProgramsPart::LoadedProgram program =
-            co_await m_programs.loadTimeProgram(unit, *loads.damperProgram, accessToken);
+        LoadedTimeProgram program = co_await loadTimeProgram(m_core, unit, *loads.damperProgram, accessToken);
         unit->damperTimeProgram = std::move(program.days);
         if (!program.error.isEmpty())
             unit->timeProgramLoadError = program.error;

@@ -14,7 +14,6 @@
 class HomeListModel;
 class NavEntry;
 class HttpStream;
-class ProgramsPart;
 
 // The signed-in user's units: loading the list and single units, refreshing the open
 // unit, and the home page's search, sorting, error filter and multi-selection, with the
@@ -35,7 +34,7 @@ public:
     using UnitPtr = StateCore::UnitPtr;
     using UnitList = StateCore::UnitList;
 
-    UnitsPart(StateCore &core, ProgramsPart &programs, QObject *parent = nullptr);
+    explicit UnitsPart(StateCore &core, QObject *parent = nullptr);
     ~UnitsPart() override;
 
     HomeListModel *homeList() const { return m_homeList.get(); }
@@ -124,7 +123,6 @@ private:
     // getVentilationUnitDetail, or the unit that could not be loaded with its reason.
     QCoro::Task<UnitPtr> loadUnitOrFailure(qint64 guid);
 
-    ProgramsPart &m_programs;
     std::unique_ptr<HomeListModel> m_homeList;
 
     QString m_searchText;

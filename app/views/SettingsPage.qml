@@ -28,7 +28,7 @@ VelPage {
 
         VelCommandProgressList {
             width: parent.width
-            visible: presenter.showsCommandProgress
+            visible: ChangeProvider.commands.showsCommandProgress
         }
     }
 

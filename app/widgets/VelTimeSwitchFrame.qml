@@ -19,7 +19,7 @@ Item {
 
         VelCommandProgressList {
             width: parent.width
-            visible: frame.pagePresenter !== undefined && frame.pagePresenter !== null && frame.pagePresenter.showsCommandProgress
+            visible: ChangeProvider.commands.showsCommandProgress
         }
     }
 

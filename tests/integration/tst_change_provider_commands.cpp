@@ -330,6 +330,37 @@ private slots:
         QVERIFY(!f.core().isLoading());
     }
 
+    // The progress list belongs under the loading text only while a change to the units
+    // selected for modification runs; a change to the open unit alone never shows it.
+    void commandProgressShownForSeveralUnits_data() {
+        QTest::addColumn<QList<qint64>>("modified");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("open unit alone") << QList<qint64>{} << false;
+        QTest::newRow("several units") << QList<qint64>{11, 12} << true;
+    }
+
+    void commandProgressShownForSeveralUnits() {
+        QFETCH(QList<qint64>, modified);
+        QFETCH(bool, shown);
+        CommandFixture f(300);
+        setDelayScale(0.1);
+        f.select(11);
+        if (!modified.isEmpty())
+            f.modify(modified);
+        bool everShown = false;
+        QObject::connect(&f.commands(), &CommandsPart::showsCommandProgressChanged, &f.commands(),
+                         [&] { everShown = everShown || f.commands().showsCommandProgress(); });
+        QVERIFY(!f.commands().showsCommandProgress());
+
+        Background run(f.commands().changeSetting(Setting::FilterLife, QStringLiteral("9")));
+        QTRY_VERIFY_WITH_TIMEOUT(run.done(), 10000);
+
+        QVERIFY(!run.state->error);
+        QCOMPARE(everShown, shown);
+        QVERIFY(!f.commands().showsCommandProgress()); // the loading display ended
+        QCOMPARE(f.commands().getFilterLifeByGuid(11), QStringLiteral("9"));
+    }
+
     // VocValueLS1 follows the selected unit's sensitivity on every unit; LS2 each unit's own.
     void vocThresholdsOnSeveralUnits_data() {
         QTest::addColumn<Setting>("setting");

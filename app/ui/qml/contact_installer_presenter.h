@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/qml/page_presenter.h"
+#include "ui/qml/state_presenter.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -10,7 +10,7 @@
 
 // The service-contact page: three editable texts of the open unit (contact name,
 // telephone, e-mail), each changed by a command to the unit.
-class ContactInstallerPresenter : public StatePagePresenter {
+class ContactInstallerPresenter : public StatePresenter {
     Q_OBJECT
     QML_ELEMENT
     // [{"label": "Servicekontakt:", "dialogTitle": "Servicekontakt", "value": text}, ...]
@@ -21,7 +21,7 @@ public:
     enum Row { ServiceContact, Phone, Email, RowCount };
     static constexpr int maximumLength = 28;
 
-    using StatePagePresenter::StatePagePresenter;
+    using StatePresenter::StatePresenter;
 
     QVariantList rows() const;
     int maxLength() const { return maximumLength; }

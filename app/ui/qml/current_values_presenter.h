@@ -143,7 +143,6 @@ public:
     Q_INVOKABLE void shadeColumns(QObject *barSet) const;
 
 signals:
-    void changed();
     void windowWidthChanged();
     void refreshChanged();
 

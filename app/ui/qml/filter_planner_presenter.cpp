@@ -85,16 +85,21 @@ void FilterPlannerModel::selectionChanged(qint64 guid) {
 // --- presenter --------------------------------------------------------------------------------
 
 FilterPlannerPresenter::FilterPlannerPresenter(QObject *parent)
-    : SettingsPresenterBase(parent)
+    : StatePresenter(parent)
     , m_rows(new FilterPlannerModel(this)) {
     m_rows->setSelected(&m_selected);
-    stateChanged();
+    follow();
 }
 
 FilterPlannerPresenter::~FilterPlannerPresenter() = default;
 
 void FilterPlannerPresenter::stateChanged() {
-    const StateCore *state = core();
+    refreshEntries();
+    emit changed();
+}
+
+void FilterPlannerPresenter::refreshEntries() {
+    const StateCore *state = coreOrNull();
     if (!m_rows)
         return;
     if (!state) {
@@ -120,7 +125,7 @@ int FilterPlannerPresenter::dueSoonCount() const {
 }
 
 bool FilterPlannerPresenter::loading() const {
-    return core() && core()->isLoading();
+    return coreOrNull() && coreOrNull()->isLoading();
 }
 
 bool FilterPlannerPresenter::showsProgress() const {
@@ -194,7 +199,7 @@ void FilterPlannerPresenter::askFilterChange(QList<qint64> guids) {
     const QPointer<FilterPlannerPresenter> self(this);
     const QString unitsLine = (names.size() == 1 ? QStringLiteral("Gerät: ") : QStringLiteral("Geräte: ")) +
                               names.join(QStringLiteral(", "));
-    core()->dialogs().showCustomOkCancelDialog(
+    coreOrNull()->dialogs().showCustomOkCancelDialog(
         QStringLiteral("Filterstand zurücksetzen"),
         QStringLiteral("Möchten Sie den Filterstand wirklich zurücksetzen?\n\n") + unitsLine,
         [state, self, chosen] {
@@ -221,7 +226,7 @@ QCoro::Task<void> FilterPlannerPresenter::runFilterChange(QList<qint64> guids) {
 }
 
 QByteArray FilterPlannerPresenter::calendarData() const {
-    const QDateTime stamp = core() ? core()->now() : QDateTime::currentDateTimeUtc();
+    const QDateTime stamp = coreOrNull() ? coreOrNull()->now() : QDateTime::currentDateTimeUtc();
     return icalendar::calendar(filterplanner::calendarEvents(m_rows->entries()), stamp);
 }
 
@@ -242,11 +247,11 @@ bool FilterPlannerPresenter::exportCalendar(const QUrl &file) {
         qCDebug(lcUi) << "calendar exported to" << path;
         return true;
     }
-    if (core())
+    if (coreOrNull())
         startGuarded(
-            core()->showOkDialog(QStringLiteral("Export fehlgeschlagen"),
-                                 QStringLiteral("Die Kalenderdatei konnte nicht gespeichert werden: ") +
-                                     QDir::toNativeSeparators(path) + QStringLiteral("\n") + error),
+            coreOrNull()->showOkDialog(QStringLiteral("Export fehlgeschlagen"),
+                                       QStringLiteral("Die Kalenderdatei konnte nicht gespeichert werden: ") +
+                                           QDir::toNativeSeparators(path) + QStringLiteral("\n") + error),
             "filter planner: export failure");
     return false;
 }

@@ -49,7 +49,7 @@ private:
 
 // The filter planner page: when each unit's filter is due, the calendar export and the
 // filter change confirmed for one unit or for the units picked on the page.
-class FilterPlannerPresenter : public SettingsPresenterBase {
+class FilterPlannerPresenter : public StatePresenter {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(FilterPlannerModel *rows READ rows CONSTANT)
@@ -99,6 +99,7 @@ protected:
     void stateChanged() override;
 
 private:
+    void refreshEntries();
     QCoro::Task<void> runFilterChange(QList<qint64> guids);
 
     FilterPlannerModel *m_rows;

@@ -35,9 +35,6 @@ public:
     // The close button of the multi-selection hint.
     Q_INVOKABLE void closeMultiSelectionHint();
 
-signals:
-    void changed();
-
 protected:
     void stateChanged() override;
 

@@ -54,7 +54,7 @@ public:
 // What the unit pages of the information group show for the open unit of the state
 // object: its error, its filter documents and the hints for old data. Follows the state
 // object: every change of it is a change here.
-class UnitInfoPresenter : public StatePagePresenter {
+class UnitInfoPresenter : public StatePresenter {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasUnit READ hasUnit NOTIFY changed)
@@ -72,7 +72,7 @@ class UnitInfoPresenter : public StatePagePresenter {
     Q_PROPERTY(QString restartHint READ restartHint NOTIFY changed)
 
 public:
-    using StatePagePresenter::StatePagePresenter;
+    using StatePresenter::StatePresenter;
 
     bool hasUnit() const;
     bool hasDeviceError() const;

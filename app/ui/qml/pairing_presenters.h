@@ -75,7 +75,6 @@ public:
     Q_INVOKABLE static double unitTypeListHeight(double windowWidth, double windowHeight);
 
 signals:
-    void changed();
     void navEntryChanged();
     void pairingRunningChanged();
 

@@ -7,11 +7,7 @@
 #include "time_switch_texts.h"
 
 PickerActions::PickerActions(QObject *parent)
-    : QObject(parent) {}
-
-ChangeProvider *PickerActions::provider() const {
-    return m_provider ? m_provider : ChangeProvider::instance();
-}
+    : StatePresenter(parent) {}
 
 bool PickerActions::applyPicked(const QString &target, bool moved, int value, bool startIsStored) {
     const std::optional<QString> text = settings_page::valueToApply(moved, startIsStored, value);

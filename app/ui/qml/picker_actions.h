@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state_presenter.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -10,15 +12,13 @@ class ChangeProvider;
 // their target (a setting's stem such as "OperationMode", or "switchPointValue" for the
 // value of the selected switch point) and hand the value to the state object, which
 // sends it to the selected unit or to every unit selected for modification.
-class PickerActions : public QObject {
+class PickerActions : public StatePresenter {
     Q_OBJECT
     QML_NAMED_ELEMENT(Pickers)
     QML_SINGLETON
 
 public:
     explicit PickerActions(QObject *parent = nullptr);
-    // Another state object than the app's (tests).
-    void setProvider(ChangeProvider *provider) { m_provider = provider; }
 
     static QString switchPointValueTarget() { return QStringLiteral("switchPointValue"); }
 
@@ -32,9 +32,4 @@ public:
     Q_INVOKABLE void applyTime(int hour, int minute);
     // "07:05 Uhr".
     Q_INVOKABLE static QString timeText(int hour, int minute);
-
-private:
-    ChangeProvider *provider() const;
-
-    ChangeProvider *m_provider = nullptr;
 };

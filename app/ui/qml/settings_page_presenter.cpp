@@ -23,9 +23,9 @@ QByteArrayList rowRoles() {
 } // namespace
 
 SettingsPagePresenter::SettingsPagePresenter(QObject *parent)
-    : SettingsPresenterBase(parent)
+    : StatePresenter(parent)
     , m_rows(std::make_unique<VariantRowsModel>(rowRoles(), [this] { return buildRows(); })) {
-    stateChanged();
+    follow();
 }
 
 SettingsPagePresenter::~SettingsPagePresenter() = default;
@@ -48,18 +48,19 @@ void SettingsPagePresenter::setScrollPosition(qreal position) {
 void SettingsPagePresenter::stateChanged() {
     if (m_rows)
         m_rows->refresh();
+    emit changed();
 }
 
 QString SettingsPagePresenter::title() const {
     if (m_multiSelection)
         return QStringLiteral("Mehrfachauswahl");
-    const StateCore *state = core();
+    const StateCore *state = coreOrNull();
     const auto &unit = state ? state->currentVentilationUnit() : nullptr;
     return unit && unit->nameLueftung ? unit->nameLueftung->toText() : QString();
 }
 
 QString SettingsPagePresenter::body() const {
-    const StateCore *state = core();
+    const StateCore *state = coreOrNull();
     if (state && state->isLoading())
         return QStringLiteral("loading");
     if (!state || !state->currentVentilationUnit())
@@ -70,7 +71,7 @@ QString SettingsPagePresenter::body() const {
 }
 
 QList<QVariantMap> SettingsPagePresenter::buildRows() const {
-    const StateCore *state = core();
+    const StateCore *state = coreOrNull();
     QList<QVariantMap> result;
     if (!state || !state->currentVentilationUnit() || !provider() ||
         settings_page::updateNecessary(*state->currentVentilationUnit()))
@@ -109,7 +110,7 @@ void SettingsPagePresenter::runAction(const QString &action) {
     else if (action == QLatin1String("removeUnit"))
         askRemoveUnit();
     else if (action == QLatin1String("serviceContact"))
-        core()->navigator().push(QString::fromLatin1(routes::contactInstallerPage));
+        coreOrNull()->navigator().push(QString::fromLatin1(routes::contactInstallerPage));
     else if (action == QLatin1String("ventilationTimeProgram") ||
              action == QLatin1String("damperTimeProgram"))
         openTimeProgramPages(*provider(), action == QLatin1String("ventilationTimeProgram"), true);
@@ -119,7 +120,7 @@ void SettingsPagePresenter::runAction(const QString &action) {
 
 void SettingsPagePresenter::askFilterChange() {
     const QPointer<ChangeProvider> state(provider());
-    core()->dialogs().showCustomOkCancelDialog(
+    coreOrNull()->dialogs().showCustomOkCancelDialog(
         QStringLiteral("Filterstand zurücksetzen"),
         QStringLiteral("Möchten Sie den Filterstand wirklich zurücksetzen?"),
         [state] {
@@ -132,7 +133,7 @@ void SettingsPagePresenter::askFilterChange() {
 
 void SettingsPagePresenter::askRestart() {
     const QPointer<ChangeProvider> state(provider());
-    core()->dialogs().showCustomOkCancelDialog(
+    coreOrNull()->dialogs().showCustomOkCancelDialog(
         QStringLiteral("Softwareneustart Steuerung"),
         QStringLiteral("Softwareneustart Befehl an die Steuerung senden?"),
         [state] {
@@ -145,11 +146,11 @@ void SettingsPagePresenter::askRestart() {
 
 void SettingsPagePresenter::askRemoveUnit() {
     const QPointer<ChangeProvider> state(provider());
-    const auto &unit = core()->currentVentilationUnit();
+    const auto &unit = coreOrNull()->currentVentilationUnit();
     if (!unit || !unit->guid)
         return;
     const qint64 guid = *unit->guid;
-    core()->dialogs().showCustomOkCancelDialog(
+    coreOrNull()->dialogs().showCustomOkCancelDialog(
         QStringLiteral("Gerät löschen"), QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?"),
         [state, guid] {
             closeTopDialog(state);

@@ -15,7 +15,7 @@ class VariantRowsModel;
 // selected unit and user (see settings_rows.h) and the actions of the link
 // rows with their confirmations. The page creates one and sets multiSelection from its
 // route argument.
-class SettingsPagePresenter : public SettingsPresenterBase {
+class SettingsPagePresenter : public StatePresenter {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool multiSelection READ multiSelection WRITE setMultiSelection NOTIFY changed)

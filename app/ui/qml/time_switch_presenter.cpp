@@ -37,7 +37,7 @@ void openTimeProgramPages(ChangeProvider &provider, bool ventilation, bool forEd
 }
 
 TimeSwitchPresenter::TimeSwitchPresenter(QObject *parent)
-    : SettingsPresenterBase(parent) {}
+    : StatePresenter(parent) {}
 
 void TimeSwitchPresenter::setEditable(bool editable) {
     if (m_editable == editable)
@@ -165,20 +165,20 @@ void TimeSwitchPresenter::openTimeProgram(bool ventilation, bool forEditing) {
 }
 
 void TimeSwitchPresenter::openEditing() {
-    if (core())
-        core()->navigator().push(weekdayPage, true);
+    if (coreOrNull())
+        coreOrNull()->navigator().push(weekdayPage, true);
 }
 
 void TimeSwitchPresenter::openCopying() {
-    if (core())
-        core()->navigator().push(QString::fromLatin1(routes::timeSwitchCopySourcePage));
+    if (coreOrNull())
+        coreOrNull()->navigator().push(QString::fromLatin1(routes::timeSwitchCopySourcePage));
 }
 
 void TimeSwitchPresenter::openDay(int day) {
     if (!provider())
         return;
     provider()->programs()->setSelectedWeekday(day);
-    core()->navigator().push(dayPage, m_editable);
+    coreOrNull()->navigator().push(dayPage, m_editable);
 }
 
 void TimeSwitchPresenter::dayPageShown() {
@@ -191,14 +191,14 @@ void TimeSwitchPresenter::openSwitchPoint(int index) {
     if (!m_editable || !unit || !unit->guid)
         return;
     provider()->programs()->setSelectedSwitchPointIndex(*unit->guid, index);
-    core()->navigator().push(QString::fromLatin1(routes::timeSwitchSettingPage));
+    coreOrNull()->navigator().push(QString::fromLatin1(routes::timeSwitchSettingPage));
 }
 
 void TimeSwitchPresenter::chooseSource(int day) {
     if (!provider())
         return;
     provider()->programs()->setSelectedWeekdaySource(day);
-    core()->navigator().push(QString::fromLatin1(routes::timeSwitchCopyDestinationPage));
+    coreOrNull()->navigator().push(QString::fromLatin1(routes::timeSwitchCopyDestinationPage));
 }
 
 void TimeSwitchPresenter::toggleDestination(int day) {
@@ -215,7 +215,7 @@ void TimeSwitchPresenter::askDeleteSwitchPoint() {
     if (!provider() || loading())
         return;
     const QPointer<ChangeProvider> state(provider());
-    core()->dialogs().showCustomOkCancelDialog(
+    coreOrNull()->dialogs().showCustomOkCancelDialog(
         QStringLiteral("Schaltpunkt löschen"), QStringLiteral("Möchten Sie den Schaltpunkt löschen?"),
         [state] {
             // Closes the confirmation and the switch point page itself.

@@ -16,7 +16,7 @@ void openTimeProgramPages(ChangeProvider &provider, bool ventilation, bool forEd
 // The presenter of the time switch pages: titles, the switch point page's rows and the
 // actions that choose a day, a switch point, the copy source and destinations. The
 // editing state itself lives in the time programs part.
-class TimeSwitchPresenter : public SettingsPresenterBase {
+class TimeSwitchPresenter : public StatePresenter {
     Q_OBJECT
     QML_ELEMENT
     // The weekday and day pages: whether a tap on a switch point opens it for editing.

@@ -55,7 +55,6 @@ public:
     static QString deleteQuestion() { return QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?"); }
 
 signals:
-    void changed();
     void guidChanged();
 
 protected:
