@@ -4,10 +4,9 @@
 
 namespace vel {
 
-std::optional<QDateTime> parseSnapshotDateTime(const QString &text) {
-    // Long texts cannot match; refusing them early keeps hostile input cheap.
-    if (text.size() > 64)
-        return std::nullopt;
+namespace {
+
+std::optional<QDateTime> parse(const QString &text) {
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{4})-?(\\d\\d)-?(\\d\\d)"
                        "(?:[ T](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,]\\d+)?)?)?"
@@ -31,6 +30,26 @@ std::optional<QDateTime> parseSnapshotDateTime(const QString &text) {
     if (!result.isValid())
         return std::nullopt;
     return result;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseSnapshotDateTime(const QString &text) {
+    // Long texts cannot match; refusing them early keeps hostile input cheap.
+    if (text.size() > 64)
+        return std::nullopt;
+    // Every parameter of a snapshot carries the snapshot's time stamp, and a local time
+    // costs the C library a look at the time zone file each time: the last text's
+    // result is kept.
+    thread_local bool cached = false;
+    thread_local QString lastText;
+    thread_local std::optional<QDateTime> lastResult;
+    if (!cached || text != lastText) {
+        lastResult = parse(text);
+        lastText = text;
+        cached = true;
+    }
+    return lastResult;
 }
 
 } // namespace vel

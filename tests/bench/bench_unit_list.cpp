@@ -9,6 +9,8 @@
 // simulator in a process of its own, as the real service runs elsewhere.
 //
 //   bench_unit_list [latency-ms] [N ...]        default: 40 ms, N = 10 50 200
+//
+// With VEL_BENCH_TRACE=1 the in-process runs also print when each request arrived.
 
 #include "bench_state.h"
 
@@ -23,6 +25,20 @@
 #include <cstdio>
 
 namespace {
+
+// When each request reached the simulator, from the first one after the sign-in on: shows
+// which requests of a burst went out together and which waited.
+void printArrivals(const QList<velsim::RecordedRequest> &requests) {
+    QDateTime first;
+    for (const velsim::RecordedRequest &request : requests) {
+        if (request.path.endsWith("/Login"))
+            continue;
+        if (!first.isValid())
+            first = request.time;
+        std::printf("  +%4lld ms  port %5d  %s %s\n", static_cast<long long>(first.msecsTo(request.time)),
+                    request.peerPort, request.method.constData(), request.target.constData());
+    }
+}
 
 QCoro::Task<> runOnce(int count, int latencyMs, testca::Transport transport, bool ownProcess) {
     bench::Setup setup;
@@ -45,6 +61,8 @@ QCoro::Task<> runOnce(int count, int latencyMs, testca::Transport transport, boo
     timer.start();
     co_await state.units()->getAllVentilationUnitsPairedWithCurrentUser();
     const qint64 elapsed = timer.elapsed();
+    if (!ownProcess && qEnvironmentVariableIsSet("VEL_BENCH_TRACE"))
+        printArrivals(setup.sim.requests());
 
     // Five status requests, then for the one product id with units: the snapshots
     // together and the two program loads of each unit one after another.
