@@ -117,11 +117,16 @@ private slots:
         // in its arguments.
         QProcess process;
         f.startProcess(process, {QStringLiteral("login"), email});
-        // QFile reads nothing from /proc (its files report the size 0).
-        std::ifstream cmdline(QStringLiteral("/proc/%1/cmdline").arg(process.processId()).toStdString(),
-                              std::ios::binary);
-        const QByteArray arguments = QByteArray::fromStdString(
-            std::string(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>()));
+        // QFile reads nothing from /proc (its files report the size 0). Right after the start
+        // the kernel may not show the new command line yet: read until it does.
+        const auto readArguments = [&process] {
+            std::ifstream cmdline(QStringLiteral("/proc/%1/cmdline").arg(process.processId()).toStdString(),
+                                  std::ios::binary);
+            return QByteArray::fromStdString(
+                std::string(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>()));
+        };
+        QByteArray arguments;
+        QTest::qWaitFor([&] { return (arguments = readArguments()).contains(email.toUtf8()); }, 5000);
         QVERIFY2(arguments.contains(email.toUtf8()), arguments.constData());
         QVERIFY(!arguments.contains(password.toUtf8()));
         process.write(password.toUtf8() + '\n');
