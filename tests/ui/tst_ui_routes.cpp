@@ -2,7 +2,7 @@
 // singleton answers with it, every route opens a page file the module really holds, and
 // the shell keeps no list of its own.
 
-#include "main/routes.h"
+#include "foundation/routes.h"
 
 #include <QFile>
 #include <QQmlComponent>
