@@ -10,7 +10,7 @@ Item {
     // The file in views/ of a route or page kind comes from the app's route table; a name
     // that is no route gives no file, and the page host shows its notice.
     function pageUrl(name) {
-        return Qt.resolvedUrl("../views/" + Routes.pageFile(name) + ".qml");
+        return Qt.resolvedUrl("../../views/" + Routes.pageFile(name) + ".qml");
     }
 
     // Brings the StackView in line with the Navigator's pages: the pages both have in
