@@ -9,12 +9,12 @@
 #include "change_notifier/state_services.h"
 #include "change_notifier/units_part.h"
 #include "console_dialogs.h"
+#include "foundation/branding.h"
+#include "foundation/routes.h"
 #include "generated/intl/l10n.h"
-#include "main/branding.h"
-#include "main/routes.h"
+#include "navigation/navigator.h"
+#include "navigation/vel_show_dialog.h"
 #include "platform/http_client.h"
-#include "ui/navigator.h"
-#include "ui/vel_show_dialog.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "change_notifier/programs_part.h"
 #include "change_notifier/state_core.h"
 #include "change_notifier/units_part.h"
+#include "foundation/routes.h"
 #include "lists/selection_lists.h"
-#include "main/routes.h"
 #include "subcommands.h"
 #include "text_table.h"
 

@@ -1,7 +1,7 @@
 #include "console_dialogs.h"
 
-#include "ui/navigator.h"
-#include "ui/vel_dialog_model.h"
+#include "navigation/navigator.h"
+#include "navigation/vel_dialog_model.h"
 
 #include <QPointer>
 

@@ -2,9 +2,9 @@
 
 #include "change_notifier/state_core.h"
 #include "change_notifier/units_part.h"
-#include "main/routes.h"
+#include "foundation/routes.h"
 #include "model/snapshot_mapping.h"
-#include "ui/navigator.h"
+#include "navigation/navigator.h"
 #include "unit_lookup.h"
 
 namespace {

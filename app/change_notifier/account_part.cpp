@@ -4,14 +4,14 @@
 #include "controller/login_register_controller.h"
 #include "controller/login_register_local_db_controller.h"
 #include "exceptions/exceptions.h"
+#include "foundation/routes.h"
 #include "generated/intl/l10n.h"
-#include "main/routes.h"
+#include "navigation/navigator.h"
+#include "navigation/vel_show_dialog.h"
 #include "platform/crash_reporter.h"
 #include "platform/key_value_settings.h"
 #include "platform/package_info.h"
 #include "platform/task_guard.h"
-#include "ui/navigator.h"
-#include "ui/vel_show_dialog.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "change_notifier/state_part.h"
-#include "ui/dialog_action.h"
+#include "navigation/dialog_action.h"
 
 #include <QList>
 #include <QObject>

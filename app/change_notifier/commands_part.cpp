@@ -6,10 +6,10 @@
 #include "controller/error_handling.h"
 #include "controller/ventilation_unit_controller.h"
 #include "exceptions/exceptions.h"
+#include "navigation/navigator.h"
 #include "platform/await_all.h"
 #include "platform/delay.h"
 #include "platform/task_guard.h"
-#include "ui/navigator.h"
 
 namespace {
 

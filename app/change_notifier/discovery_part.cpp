@@ -2,12 +2,12 @@
 
 #include "change_notifier/pairing_models.h"
 #include "exceptions/exceptions.h"
-#include "main/routes.h"
+#include "foundation/routes.h"
 #include "model/discovery_reply.h"
+#include "navigation/navigator.h"
+#include "navigation/vel_info_dialogs.h"
 #include "platform/app_settings.h"
 #include "platform/task_guard.h"
-#include "ui/navigator.h"
-#include "ui/vel_info_dialogs.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>

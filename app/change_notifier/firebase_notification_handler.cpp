@@ -3,11 +3,11 @@
 #include "change_notifier/change_provider.h"
 #include "change_notifier/state_core.h"
 #include "change_notifier/units_part.h"
-#include "main/routes.h"
+#include "foundation/routes.h"
 #include "model/malformed_data_error.h"
 #include "model/number_text.h"
+#include "navigation/navigator.h"
 #include "platform/task_guard.h"
-#include "ui/navigator.h"
 
 #include <QPointer>
 

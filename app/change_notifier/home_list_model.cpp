@@ -1,8 +1,8 @@
 #include "change_notifier/home_list_model.h"
 
 #include "change_notifier/units_part.h"
+#include "foundation/branding.h"
 #include "lists/selection_lists.h"
-#include "main/branding.h"
 #include "model/snapshot_mapping.h"
 
 #include <algorithm>

@@ -7,15 +7,15 @@
 #include "controller/pairing_replies.h"
 #include "controller/ventilation_unit_controller.h"
 #include "exceptions/exceptions.h"
+#include "foundation/branding.h"
+#include "foundation/routes.h"
 #include "generated/intl/l10n.h"
 #include "lists/ventilation_unit_types_list.h"
-#include "main/branding.h"
-#include "main/routes.h"
 #include "model/discovery_reply.h"
+#include "navigation/navigator.h"
+#include "navigation/vel_info_dialogs.h"
 #include "platform/delay.h"
 #include "platform/task_guard.h"
-#include "ui/navigator.h"
-#include "ui/vel_info_dialogs.h"
 
 #include <QScopeGuard>
 

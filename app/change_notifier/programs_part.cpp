@@ -8,12 +8,12 @@
 #include "controller/device_replies.h"
 #include "controller/ventilation_unit_controller.h"
 #include "exceptions/exceptions.h"
+#include "foundation/routes.h"
 #include "lists/selection_lists.h"
-#include "main/routes.h"
 #include "model/malformed_data_error.h"
 #include "model/number_text.h"
+#include "navigation/navigator.h"
 #include "platform/task_guard.h"
-#include "ui/navigator.h"
 
 #include <QScopeGuard>
 

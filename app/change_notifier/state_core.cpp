@@ -4,10 +4,10 @@
 #include "controller/login_register_controller.h"
 #include "controller/ventilation_unit_controller.h"
 #include "exceptions/exceptions.h"
+#include "navigation/navigator.h"
+#include "navigation/vel_show_dialog.h"
 #include "platform/crash_reporter.h"
 #include "platform/task_guard.h"
-#include "ui/navigator.h"
-#include "ui/vel_show_dialog.h"
 
 #include <QPointer>
 #include <QScopeGuard>

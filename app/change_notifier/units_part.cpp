@@ -7,15 +7,15 @@
 #include "controller/device_replies.h"
 #include "controller/ventilation_unit_controller.h"
 #include "exceptions/exceptions.h"
-#include "main/constants.h"
-#include "main/routes.h"
+#include "foundation/constants.h"
+#include "foundation/routes.h"
 #include "model/snapshot_mapping.h"
 #include "model/unit_types.h"
+#include "navigation/navigator.h"
 #include "platform/app_settings.h"
 #include "platform/await_all.h"
 #include "platform/document_url.h"
 #include "platform/task_guard.h"
-#include "ui/navigator.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "controller/error_handling.h"
 #include "exceptions/exceptions.h"
-#include "main/constants.h"
+#include "foundation/constants.h"
 #include "model/date_time_text.h"
 #include "model/json_fields.h"
 #include "model/malformed_data_error.h"

@@ -9,7 +9,7 @@
 //   bench_commands [command-delay-ms] [N ...]      default: 700 ms, N = 1 10 50
 
 #include "bench_state.h"
-#include "ui/navigator.h"
+#include "navigation/navigator.h"
 
 #include "change_notifier/command_progress_model.h"
 #include "change_notifier/commands_part.h"

@@ -7,10 +7,10 @@
 #include "change_notifier/state_core.h"
 #include "change_notifier/state_services.h"
 #include "controller/login_register_controller.h"
+#include "navigation/navigator.h"
+#include "navigation/vel_show_dialog.h"
 #include "simulator.h"
 #include "tls_test_ca.h"
-#include "ui/navigator.h"
-#include "ui/vel_show_dialog.h"
 
 #include <QFile>
 #include <QMap>

@@ -15,7 +15,7 @@
 #include "bench_state.h"
 
 #include "change_notifier/units_part.h"
-#include "main/constants.h"
+#include "foundation/constants.h"
 #include "platform/task_guard.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 
 #include "change_notifier/pairing_models.h"
 #include "model/discovery_reply.h"
-#include "ui/vel_info_dialogs.h"
+#include "navigation/vel_info_dialogs.h"
 
 #include <QCoroTimer>
 #include <QNetworkDatagram>

@@ -9,9 +9,9 @@
 #include "model/unit_types.h"
 #include "platform/delay.h"
 #include "platform/document_url.h"
-#include "ui/qml/contact_installer_presenter.h"
-#include "ui/qml/info_links.h"
-#include "ui/qml/pdf_download.h"
+#include "presenters/contact_installer_presenter.h"
+#include "presenters/info_links.h"
+#include "presenters/pdf_download.h"
 
 #include <QDir>
 #include <QScopeGuard>

@@ -6,7 +6,7 @@
 #include "change_notifier/chunked_parameter_reader.h"
 #include "change_notifier/pairing_models.h"
 #include "model/unit_types.h"
-#include "ui/vel_info_dialogs.h"
+#include "navigation/vel_info_dialogs.h"
 
 #include <QCoroTimer>
 #include <QSignalSpy>

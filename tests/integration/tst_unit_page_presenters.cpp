@@ -11,8 +11,8 @@
 #include "generated/intl/l10n.h"
 #include "home_presenter.h"
 #include "model/unit_types.h"
+#include "navigation/vel_info_dialogs.h"
 #include "platform/delay.h"
-#include "ui/vel_info_dialogs.h"
 #include "unit_status_presenter.h"
 
 #include <QSignalSpy>

@@ -8,9 +8,9 @@
 #include "change_notifier/account_part.h"
 #include "controller/db_provider.h"
 #include "controller/login_register_local_db_controller.h"
+#include "navigation/vel_dialog_model.h"
 #include "platform/data_protection.h"
 #include "platform/key_value_settings.h"
-#include "ui/vel_dialog_model.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -9,8 +9,8 @@
 #include "change_notifier/state_core.h"
 #include "change_notifier/state_services.h"
 #include "change_notifier/units_part.h"
-#include "ui/navigator.h"
-#include "ui/vel_show_dialog.h"
+#include "navigation/navigator.h"
+#include "navigation/vel_show_dialog.h"
 #include "wait_for_task.h"
 
 #include <QStringList>

@@ -5,9 +5,9 @@
 
 #include "change_notifier/change_provider.h"
 #include "change_notifier/state_core.h"
-#include "main/startup/vel_app.h"
-#include "ui/navigator.h"
-#include "ui/vel_show_dialog.h"
+#include "navigation/navigator.h"
+#include "navigation/vel_show_dialog.h"
+#include "startup/vel_app.h"
 
 #include <QCoreApplication>
 #include <QDir>

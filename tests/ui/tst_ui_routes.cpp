@@ -1,12 +1,15 @@
 // The page stack's routes come from the one route table in C++: the QML module's `Routes`
 // singleton answers with it, every route opens a page file the module really holds, and
-// the shell keeps no list of its own.
+// the shell keeps no list of its own. The dialogs a page opens by name lie beside the
+// dialog host, which loads them by that name.
 
-#include "main/routes.h"
+#include "foundation/routes.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestUiRoutes : public QObject {
@@ -68,12 +71,38 @@ private slots:
     }
 
     void theShellKeepsNoRouteList() {
-        QFile shell(qEnvironmentVariable("VEL_SOURCE_DIR") + QStringLiteral("/app/widgets/AppShell.qml"));
+        QFile shell(qEnvironmentVariable("VEL_SOURCE_DIR") +
+                    QStringLiteral("/app/widgets/shell/AppShell.qml"));
         QVERIFY2(shell.open(QIODevice::ReadOnly), qPrintable(shell.fileName()));
         const QString text = QString::fromUtf8(shell.readAll());
         QVERIFY(text.contains(QStringLiteral("Routes.pageFile(")));
         for (const QString &route : routes::allRoutes())
             QVERIFY2(!text.contains(QLatin1Char('"') + route + QLatin1Char('"')), qPrintable(route));
+    }
+
+    // App.openDialog("<Kind>") gives a dialog entry that the dialog host loads as
+    // <Kind>.qml of its own folder: each kind a QML file opens must be there and compile.
+    void everyDialogAPageOpensLiesBesideTheDialogHost() {
+        static const QRegularExpression opens(QStringLiteral("App\\.openDialog\\(\"(\\w+)\""));
+        QStringList kinds;
+        QDirIterator it(qEnvironmentVariable("VEL_SOURCE_DIR") + QStringLiteral("/app"),
+                        {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            for (auto m = opens.globalMatch(QString::fromUtf8(file.readAll())); m.hasNext();)
+                kinds << m.next().captured(1);
+        }
+        kinds.removeDuplicates();
+        QVERIFY2(kinds.size() >= 5, qPrintable(kinds.join(QLatin1Char(' '))));
+        QVERIFY(QFile::exists(QStringLiteral(":/qt/qml/Vel/widgets/dialogs/VelDialogHost.qml")));
+        for (const QString &kind : kinds) {
+            const QString path = QStringLiteral(":/qt/qml/Vel/widgets/dialogs/%1.qml").arg(kind);
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            QQmlComponent dialog(&m_engine, QUrl(QStringLiteral("qrc") + path),
+                                 QQmlComponent::PreferSynchronous);
+            QVERIFY2(dialog.isReady(), qPrintable(kind + QStringLiteral(": ") + dialog.errorString()));
+        }
     }
 };
 

@@ -2,9 +2,9 @@
 
 #include "app_window.h"
 
-#include "main/branding.h"
+#include "foundation/branding.h"
+#include "navigation/vel_info_dialogs.h"
 #include "simulator.h"
-#include "ui/vel_info_dialogs.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

@@ -1,5 +1,5 @@
-#include "main/branding.h"
-#include "main/routes.h"
+#include "foundation/branding.h"
+#include "foundation/routes.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -7,9 +7,9 @@
 
 #include "model/unit_types.h"
 #include "platform/document_url.h"
-#include "ui/qml/contact_installer_presenter.h"
-#include "ui/qml/info_links.h"
-#include "ui/qml/info_presenters.h"
+#include "presenters/contact_installer_presenter.h"
+#include "presenters/info_links.h"
+#include "presenters/info_presenters.h"
 
 #include <QSignalSpy>
 #include <QTest>

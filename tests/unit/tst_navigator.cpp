@@ -1,4 +1,4 @@
-#include "ui/navigator.h"
+#include "navigation/navigator.h"
 
 #include <QCoroTask>
 #include <QPointer>

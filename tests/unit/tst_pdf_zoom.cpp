@@ -1,6 +1,6 @@
 // The PDF page's zoom: Ctrl + wheel in steps of 0.1 within the viewer's limits.
 
-#include "ui/qml/pdf_zoom_control.h"
+#include "presenters/pdf_zoom_control.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -34,9 +34,9 @@ const QStringList controlKinds{
 // Controls whose changing text was reviewed: file, then the text binding. Their texts are
 // the app's own (captions of dialog buttons, menu entries, unit types, user modes).
 const QList<QPair<QString, QString>> reviewedControlTexts{
-    {"widgets/VelDialogFrame.qml", "modelData.caption"},
-    {"widgets/SideMenu.qml", "modelData.text"},
-    {"widgets/VelUnitTypeDialog.qml", "modelData"},
+    {"widgets/dialogs/VelDialogFrame.qml", "modelData.caption"},
+    {"widgets/shell/SideMenu.qml", "modelData.text"},
+    {"widgets/dialogs/VelUnitTypeDialog.qml", "modelData"},
     {"views/ChangeUserModePage.qml", "modelData.caption"},
     {"views/SettingsPage.qml", "row.model.valueText"},
     {"views/FilterPlannerPage.qml", "\"Filterwechsel bestätigen (\" + planner.selectedCount + \")\""},
@@ -122,15 +122,21 @@ QString changingParts(QString expression, bool escapedCounts) {
 
 QList<Element> allElements(const QStringList &kinds) {
     QList<Element> all;
+    // The pieces of widgets/ are grouped in sub-folders; a file is named by its path below app/.
+    const QDir app(sourceDir() + QStringLiteral("/app"));
+    QStringList files;
     for (const char *folder : {"views", "widgets"}) {
-        const QDir dir(sourceDir() + QStringLiteral("/app/") + QLatin1String(folder));
-        for (const QString &name : dir.entryList({QStringLiteral("*.qml")}, QDir::Files, QDir::Name)) {
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            all << elementsOf(QLatin1String(folder) + QLatin1Char('/') + name,
-                              QString::fromUtf8(file.readAll()), kinds);
-        }
+        QDirIterator it(app.filePath(QLatin1String(folder)), {QStringLiteral("*.qml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << app.relativeFilePath(it.next());
+    }
+    files.sort();
+    for (const QString &name : files) {
+        QFile file(app.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        all << elementsOf(name, QString::fromUtf8(file.readAll()), kinds);
     }
     return all;
 }
@@ -194,19 +200,31 @@ private slots:
     void controlsWithChangingTextsBringAPlainLabel() {
         const QList<Element> elements = allElements(controlKinds);
         QStringList faults;
+        QList<QPair<QString, QString>> reviewedSeen;
         for (const Element &element : elements) {
             const std::optional<QString> text = binding(element, "text");
             if (!text || changingParts(*text, false).isEmpty() || binding(element, "contentItem"))
                 continue;
-            if (!reviewedControlTexts.contains({element.file, *text}))
+            if (reviewedControlTexts.contains({element.file, *text}))
+                reviewedSeen << qMakePair(element.file, *text);
+            else
                 faults << where(element) + QStringLiteral(" text: ") + *text;
         }
         // Attached tool tips use the style's label.
         for (const Element &element : allElements(QStringList{textKinds} << controlKinds << "Item")) {
             const std::optional<QString> tip = binding(element, "ToolTip.text");
-            if (tip && !changingParts(*tip, false).isEmpty() &&
-                !reviewedControlTexts.contains({element.file, *tip}))
+            if (!tip || changingParts(*tip, false).isEmpty())
+                continue;
+            if (reviewedControlTexts.contains({element.file, *tip}))
+                reviewedSeen << qMakePair(element.file, *tip);
+            else
                 faults << where(element) + QStringLiteral(" ToolTip.text: ") + *tip;
+        }
+        // A reviewed place that is no longer found (its file moved or its text changed) must
+        // be reviewed again, not kept as an exception that covers nothing.
+        for (const auto &reviewed : reviewedControlTexts) {
+            if (!reviewedSeen.contains(reviewed))
+                faults << reviewed.first + QStringLiteral(": reviewed text not found: ") + reviewed.second;
         }
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(QLatin1Char('\n'))));
     }

@@ -12,7 +12,7 @@
 #include "change_notifier/commands_part.h"
 #include "generated/intl/l10n.h"
 #include "model/unit_types.h"
-#include "ui/vel_dialog_model.h"
+#include "navigation/vel_dialog_model.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 #include "exceptions/exceptions.h"
+#include "navigation/desktop_url_launcher.h"
+#include "navigation/vel_info_dialogs.h"
+#include "navigation/vel_show_dialog.h"
 #include "platform/crash_reporter.h"
 #include "platform/task_guard.h"
 #include "recording_url_launcher.h"
-#include "ui/desktop_url_launcher.h"
-#include "ui/vel_info_dialogs.h"
-#include "ui/vel_show_dialog.h"
 
 #include <QCoroTimer>
 #include <QDesktopServices>

@@ -1,0 +1,83 @@
+#include "unit_status_presenter.h"
+
+#include "change_notifier/change_provider.h"
+#include "change_notifier/pairing_part.h"
+#include "change_notifier/state_core.h"
+#include "change_notifier/units_part.h"
+#include "exceptions/exceptions.h"
+#include "foundation/routes.h"
+#include "generated/intl/l10n.h"
+#include "navigation/navigator.h"
+#include "navigation/vel_show_dialog.h"
+#include "unit_page_texts.h"
+
+#include <QPointer>
+
+UnitStatusPresenter::UnitStatusPresenter(QObject *parent)
+    : StatePresenter(parent) {
+    follow();
+}
+
+void UnitStatusPresenter::setGuid(qint64 guid) {
+    if (m_guid == guid)
+        return;
+    m_guid = guid;
+    emit guidChanged();
+    stateChanged();
+}
+
+QString UnitStatusPresenter::linkText() const {
+    return unitpages::serviceContactLinkText();
+}
+
+void UnitStatusPresenter::stateChanged() {
+    const StateCore::UnitPtr unit = m_guid ? core().unitByGuid(*m_guid) : core().currentVentilationUnit();
+    m_hasUnit = unit != nullptr;
+    m_shownGuid = unit ? unit->guid : std::nullopt;
+    m_hasName = unit && unit->nameLueftung;
+    m_name = m_hasName ? unit->nameLueftung->toText() : QString();
+    m_identificationLines = unit ? unitpages::updateNecessaryIdentificationLines(*unit) : QStringList();
+    m_message = unit ? unitpages::updateNecessaryMessage(*unit) : QString();
+    m_lastUpdateLine =
+        unit ? S::of().lastTimeUpdated() + QLatin1Char(' ') + unitpages::lastUpdateTime(unit->timeStamp)
+             : QString();
+    m_canDelete = unit && unit->guid.value_or(0) != 0;
+    m_banners.clear();
+    if (unit) {
+        const bool selectionRunning = !units().modificationTargets().isEmpty();
+        for (const unitpages::StatusBanner &banner : unitpages::statusBanners(*unit, selectionRunning))
+            m_banners.append(QVariantMap{{QStringLiteral("kind"), banner.kind},
+                                         {QStringLiteral("text"), banner.text},
+                                         {QStringLiteral("route"), banner.route}});
+    }
+    emit changed();
+}
+
+void UnitStatusPresenter::openContactInstaller() {
+    if (m_shownGuid)
+        units().openVentilationUnit(*m_shownGuid, QString::fromLatin1(routes::contactInstallerPage));
+}
+
+void UnitStatusPresenter::askToDelete() {
+    if (!m_canDelete || !m_shownGuid)
+        return;
+    const qint64 guid = *m_shownGuid;
+    QPointer<ChangeProvider> provider = this->provider();
+    QPointer<Navigator> navigator = &core().navigator();
+    // The entry of this question: set once it is open, before any button can be pressed.
+    auto question = std::make_shared<QPointer<NavEntry>>();
+    const auto close = [navigator, question] {
+        if (navigator && *question)
+            navigator->remove(*question);
+    };
+    *question = core().dialogs().showCustomOkCancelDialog(
+        deleteTitle(), deleteQuestion(),
+        [provider, close, guid]() -> QCoro::Task<> {
+            close();
+            if (!provider)
+                co_return;
+            provider->core().setCurrentVentilationUnit(provider->core().unitByGuid(guid));
+            co_await provider->pairing()->removeVentilationUnit(guid);
+        },
+        close);
+}
