@@ -22,8 +22,9 @@ def unity_targets(build_dir):
     for unit in sorted(glob.glob(os.path.join(build_dir, '**', 'Unity', 'unity_*_cxx.cxx'), recursive=True)):
         target = os.path.basename(os.path.dirname(os.path.dirname(unit)))[:-len('.dir')]
         for path in re.findall(r'^#include "([^"]+)"', open(unit).read(), re.M):
-            # Files the build generates (compiled QML) keep their names in namespaces of their own.
-            if not os.path.abspath(path).startswith(os.path.abspath(build_dir) + os.sep):
+            # Files the build generates (compiled QML) keep their names in namespaces of their own;
+            # a source that no longer exists belongs to a unity file left over from an older tree.
+            if not os.path.abspath(path).startswith(os.path.abspath(build_dir) + os.sep) and os.path.exists(path):
                 targets[target].append(path)
     return targets
 
