@@ -2,12 +2,7 @@
 // validation, failed and successful sign-in to each kind of start page, sign-out, and the
 // dialogs' refusal of outside clicks and the back action.
 
-#include "app_window.h"
-
-#include "simulator.h"
-#include "tls_test_ca.h"
-
-#include <QFile>
+#include "test_app.h"
 
 namespace {
 
@@ -20,8 +15,9 @@ bool shows(uitest::AppWindow &window, const QString &text) {
 class TestUiAccount : public QObject {
     Q_OBJECT
 
-    velsim::Simulator sim;
-    std::unique_ptr<uitest::AppWindow> window;
+    uitest::TestApp app;
+    velsim::Simulator &sim = app.sim;
+    uitest::AppWindow *window = nullptr;
 
     void signIn(const QString &email, const QString &password) {
         if (window->topPage() != QLatin1String("/LoginPage")) {
@@ -43,20 +39,10 @@ class TestUiAccount : public QObject {
 
 private slots:
     void initTestCase() {
-        QFile demo(velsim::Simulator::demoScenarioPath());
-        QVERIFY(demo.open(QIODevice::ReadOnly));
-        velsim::SimulatorOptions options;
-        options.port = 0;
-        options.lan = false;
-        options.discoveryPort = 0;
-        options.scenarioJson = demo.readAll();
-        options.logSink = [](const QString &) {};
-        testca::useTransport(options, testca::Transport::Https2);
-        QString error;
-        QVERIFY2(sim.start(options, &error), qPrintable(error));
-        window = std::make_unique<uitest::AppWindow>(
-            QStringList{"--base-url", sim.baseUrl().toString(), "--ca-file", testca::caFile()});
+        QVERIFY(app.start({.commandDelayMs = 700}));
+        window = &app.window();
     }
+    void cleanupTestCase() { app.stop(); }
 
     // Nobody is remembered: the waiting page gives way to the entry page.
     void startsOnTheEntryPage() {

@@ -29,16 +29,16 @@ int snapshotsOf(const velsim::Simulator &sim, int guid) {
 class TestUiCurrentValues : public QObject {
     Q_OBJECT
 
-    DemoApp m_app;
+    TestApp m_app;
     velsim::Simulator &m_sim = m_app.sim;
 
-    AppWindow &window() { return *m_app.window; }
+    AppWindow &window() { return m_app.window(); }
 
     // Opens the unit's page from the home page, as a card tap does.
     CurrentValuesPresenter *open(int guid, int mode, QSize size = QSize(1280, 720)) {
         AppWindow &w = window();
         w.window().resize(size);
-        signIn(w, QStringLiteral("demo@vel.example"), mode, QStringLiteral("/HomePage"));
+        m_app.signIn(QStringLiteral("demo@vel.example"), mode, QStringLiteral("/HomePage"));
         w.state().units()->openVentilationUnit(guid, QStringLiteral("/CurrentValuesPage"));
         if (!w.waitForPage(QStringLiteral("/CurrentValuesPage")))
             qWarning("the current values page did not open");
@@ -56,7 +56,7 @@ class TestUiCurrentValues : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(m_app.start()); }
-    void cleanupTestCase() { m_app.window.reset(); }
+    void cleanupTestCase() { m_app.stop(); }
 
     void unitOfEachType_data() {
         QTest::addColumn<int>("guid");

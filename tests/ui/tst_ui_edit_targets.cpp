@@ -30,10 +30,10 @@ constexpr int wohnzimmerRefreshMs = 1200;
 class TestUiEditTargets : public QObject {
     Q_OBJECT
 
-    DemoApp m_app;
+    TestApp m_app;
     velsim::Simulator &m_sim = m_app.sim;
 
-    AppWindow &window() { return *m_app.window; }
+    AppWindow &window() { return m_app.window(); }
     QQuickWindow &quick() { return window().window(); }
     StateCore &core() { return window().state().core(); }
     Navigator &navigator() { return window().navigator(); }
@@ -124,7 +124,7 @@ class TestUiEditTargets : public QObject {
     }
     // The home page of a fresh expert session, the only page.
     void freshHome() {
-        signIn(window(), QStringLiteral("demo@vel.example"), 1, QStringLiteral("/HomePage"));
+        m_app.signIn(QStringLiteral("demo@vel.example"), 1, QStringLiteral("/HomePage"));
         QTRY_VERIFY(findVisible(window(), QStringLiteral("card_%1").arg(wohnzimmer)));
         waitUntilReady();
         m_sim.clearRequests();
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(m_sim.setUnitParameter(dachgeschoss, QStringLiteral("FeatureWord"), 159 | 32));
     }
     void cleanupTestCase() {
-        m_app.window.reset();
+        m_app.stop();
         setDelayScale(1.0);
     }
     void cleanup() {
@@ -325,7 +325,7 @@ private slots:
         const QString minute =
             QString::number(programs.getSelectedSwitchPointTimeMinuteCurrentVentilationUnit());
 
-        waitFor(window().state().units()->updateVentilationUnitData());
+        waitForTask(window().state().units()->updateVentilationUnitData());
         QCOMPARE(programs.getSelectedSwitchPointValueCurrentVentilationUnit(), QStringLiteral("1"));
         QCOMPARE(QString::number(programs.getSelectedSwitchPointTimeHourCurrentVentilationUnit()), hour);
         QCOMPARE(QString::number(programs.getSelectedSwitchPointTimeMinuteCurrentVentilationUnit()), minute);

@@ -48,11 +48,11 @@ QQuickItem *buttonIn(QQuickItem *item, const QString &text) {
 class TestUiFilterPlanner : public QObject {
     Q_OBJECT
 
-    DemoApp m_app;
+    TestApp m_app;
     velsim::Simulator &m_sim = m_app.sim;
     QTemporaryDir m_files;
 
-    AppWindow &window() { return *m_app.window; }
+    AppWindow &window() { return m_app.window(); }
     StateCore &core() { return window().state().core(); }
     VelDialogModel *messageDialog() { return window().dialogs().topDialog(); }
     FilterPlannerPresenter *planner() { return newestOwned<FilterPlannerPresenter>(window()); }
@@ -148,10 +148,10 @@ private slots:
     void initTestCase() {
         QVERIFY(m_files.isValid());
         QVERIFY(m_app.start());
-        signIn(window(), QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
+        m_app.signIn(QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
         QCOMPARE(core().units().size(), 8);
     }
-    void cleanupTestCase() { m_app.window.reset(); }
+    void cleanupTestCase() { m_app.stop(); }
     void cleanup() {
         m_sim.clearFaults();
         QTRY_VERIFY(!messageDialog());

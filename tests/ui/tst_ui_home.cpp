@@ -33,10 +33,10 @@ QList<qint64> selection(AppWindow &window) {
 class TestUiHome : public QObject {
     Q_OBJECT
 
-    DemoApp m_app;
+    TestApp m_app;
     velsim::Simulator &m_sim = m_app.sim;
 
-    AppWindow &window() { return *m_app.window; }
+    AppWindow &window() { return m_app.window(); }
 
     // The demo account on a fresh home page; three more Vel50 get Wohnzimmer's equipment
     // word: Dachgeschoß (online), Keller (offline) and Gästezimmer (firmware too old).
@@ -44,14 +44,14 @@ class TestUiHome : public QObject {
         for (const int guid : {10102, 10106, 10108})
             QVERIFY(m_sim.setUnitParameter(guid, QStringLiteral("FeatureWord"), 159));
         window().window().resize(size);
-        signIn(window(), QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
+        m_app.signIn(QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
         QTRY_VERIFY(findVisible(window(), QStringLiteral("card_10101")));
         QTest::qWait(300); // pictures load asynchronously
     }
 
 private slots:
     void initTestCase() { QVERIFY(m_app.start()); }
-    void cleanupTestCase() { m_app.window.reset(); }
+    void cleanupTestCase() { m_app.stop(); }
 
     void cardLooksAndSelectionRules() {
         openHome();
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(m_sim.setUnitParameter(10105, QStringLiteral("NameLueftung"), "Bad unten"));
         StateCore &core = w.state().core();
         QVERIFY(core.setCurrentVentilationUnit(core.unitByGuid(10105)));
-        waitFor(w.state().units()->updateVentilationUnitData());
+        waitForTask(w.state().units()->updateVentilationUnitData());
         QTRY_VERIFY(showsText(w, QStringLiteral("Bad unten")));
         QCOMPARE(list->property("contentY").toReal(), position);
         QVERIFY(m_sim.setUnitParameter(10105, QStringLiteral("NameLueftung"), "Bad oben"));
@@ -225,7 +225,7 @@ private slots:
         click(w, removes.first());
         QTRY_VERIFY(showsText(w, QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?")));
         w.saveScreen(QStringLiteral("home_delete_question"));
-        waitFor(w.dialogs().pressButton(0));
+        waitForTask(w.dialogs().pressButton(0));
         QTRY_VERIFY(!showsText(w, QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?")));
         QCOMPARE(w.state().core().units().size(), 8);
     }
@@ -244,7 +244,7 @@ private slots:
         click(w, findVisible(w, QStringLiteral("reloadButton")));
         QTRY_VERIFY_WITH_TIMEOUT(showsText(w, QStringLiteral("Nicht alle Geräte geladen")), 10000);
         w.saveScreen(QStringLiteral("home_failed_unit_dialog"));
-        waitFor(w.dialogs().pressButton(0));
+        waitForTask(w.dialogs().pressButton(0));
         QTRY_VERIFY(!w.state().isLoading());
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findVisible(w, QStringLiteral("failedRow_10101"))));

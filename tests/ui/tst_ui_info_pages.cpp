@@ -3,7 +3,7 @@
 // service contact is edited through its dialog.
 
 #include "page_interaction.h"
-#include "signed_in_app.h"
+#include "test_app.h"
 
 #include <QApplication>
 
@@ -22,7 +22,7 @@ const QString filterPurchase = QStringLiteral(
 class TestUiInfoPages : public QObject {
     Q_OBJECT
 
-    SignedInApp m_app;
+    TestApp m_app;
 
     QQuickWindow &window() { return m_app.quick(); }
     Navigator &navigator() { return m_app.navigator(); }
@@ -38,7 +38,7 @@ class TestUiInfoPages : public QObject {
 
 private slots:
     void initTestCase() {
-        m_app.start();
+        QVERIFY(m_app.start({.commandDelayMs = 100, .documents = true, .recordUrls = true}));
         m_app.signIn();
     }
 

@@ -21,12 +21,6 @@ namespace {
 
 const QString empty = QStringLiteral("empty@vel.example");
 
-quint16 freeUdpPort() {
-    QUdpSocket socket;
-    socket.bind(QHostAddress::LocalHost, 0);
-    return socket.localPort();
-}
-
 // LAN requests the simulator received, as "<address><path> <body>".
 QStringList lanRequests(const velsim::Simulator &sim) {
     QStringList lines;
@@ -100,8 +94,9 @@ struct ChoiceLayout {
 class TestUiPairing : public QObject {
     Q_OBJECT
 
-    velsim::Simulator sim;
-    std::unique_ptr<AppWindow> window;
+    TestApp app;
+    velsim::Simulator &sim = app.sim;
+    AppWindow *window = nullptr;
 
     void setUnitAnswers(const QString &address, bool answers) {
         QVERIFY(sim.setLanUnitOptions(QHostAddress(address), {{"answersDiscovery", answers}}));
@@ -168,27 +163,13 @@ class TestUiPairing : public QObject {
 
 private slots:
     void initTestCase() {
-        velsim::SimulatorOptions options;
-        options.port = 0;
-        options.lan = true;
-        options.lanHttpPort = 0;
-        options.discoveryPort = freeUdpPort();
-        options.commandDelayMs = 50;
-        options.scenarioPath = velsim::Simulator::demoScenarioPath();
-        options.logSink = [](const QString &) {};
-        testca::useTransport(options, testca::Transport::Https2);
-        QString error;
-        QVERIFY2(sim.start(options, &error), qPrintable(error));
+        QVERIFY(app.startSimulator({.lan = true, .documents = true}));
         // The unknown product answers only in its own test: its dialog would cover every page.
         setUnitAnswers(QStringLiteral("127.0.0.24"), false);
-        window = std::make_unique<AppWindow>(QStringList{
-            "--base-url", sim.baseUrl().toString(), "--ca-file", testca::caFile(), "--document-host",
-            sim.documentHost(), "--discovery-broadcast", options.broadcastAddress.toString(),
-            "--discovery-port", QString::number(sim.discoveryPort()), "--lan-http-port",
-            QString::number(sim.lanHttpPort())});
-        QVERIFY(window->app().started());
+        QVERIFY(app.startApp());
+        window = &app.window();
         // An account without units starts on the search page.
-        signIn(*window, empty, 0, window->state().units()->getCorrectStartPage());
+        app.signIn(empty, 0, window->state().units()->getCorrectStartPage());
         QVERIFY(window->waitForPage(QStringLiteral("/FindDevicesLocalNetworkPage")));
     }
 
@@ -515,7 +496,7 @@ private slots:
     void notificationOpensTheDeviceErrorPage() {
         window->navigator().pushAndRemoveAll(QStringLiteral("/VelWaitingLogoutPage"));
         QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
-        signIn(*window, QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
+        app.signIn(QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
         QVERIFY(window->waitForPage(QStringLiteral("/HomePage")));
 
         const QString data =
@@ -534,7 +515,7 @@ private slots:
         window->saveScreen(QStringLiteral("pairing_notification_device_error"));
     }
 
-    void cleanupTestCase() { window.reset(); }
+    void cleanupTestCase() { app.stop(); }
 };
 
 QTEST_MAIN(TestUiPairing)

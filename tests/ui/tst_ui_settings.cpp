@@ -5,18 +5,14 @@
 // (display, editing, copying, the load error). Every page is also rendered at 1280×720
 // and 1920×1080 into build/screens/ for review.
 
-#include "app_window.h"
 #include "page_interaction.h"
+#include "test_app.h"
 
 #include "change_notifier/account_part.h"
 #include "change_notifier/commands_part.h"
 #include "change_notifier/programs_part.h"
 #include "change_notifier/units_part.h"
 #include "platform/delay.h"
-#include "simulator.h"
-#include "tls_test_ca.h"
-
-#include <QFile>
 
 namespace {
 
@@ -57,8 +53,9 @@ QQuickItem *childNamed(QQuickItem *item, const QString &name) {
 class TestUiSettings : public QObject {
     Q_OBJECT
 
-    velsim::Simulator sim;
-    std::unique_ptr<uitest::AppWindow> window;
+    uitest::TestApp app;
+    velsim::Simulator &sim = app.sim;
+    uitest::AppWindow *window = nullptr;
 
     ChangeProvider &state() { return window->state(); }
     StateCore &core() { return state().core(); }
@@ -129,22 +126,11 @@ class TestUiSettings : public QObject {
 
 private slots:
     void initTestCase() {
-        QFile demo(velsim::Simulator::demoScenarioPath());
-        QVERIFY(demo.open(QIODevice::ReadOnly));
-        velsim::SimulatorOptions options;
-        options.port = 0;
-        options.lan = false;
-        options.discoveryPort = 0;
-        options.commandDelayMs = 250;
-        options.scenarioJson = demo.readAll();
-        options.logSink = [](const QString &) {};
-        testca::useTransport(options, testca::Transport::Https2);
-        QString error;
-        QVERIFY2(sim.start(options, &error), qPrintable(error));
+        QVERIFY(app.startSimulator({.commandDelayMs = 250}));
         // Polls 100 ms apart; the restart's wait 1 s.
         setDelayScale(0.2);
-        window = std::make_unique<uitest::AppWindow>(
-            QStringList{"--base-url", sim.baseUrl().toString(), "--ca-file", testca::caFile()});
+        QVERIFY(app.startApp());
+        window = &app.window();
         QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
         state().account()->login(QStringLiteral("demo@vel.example"), QStringLiteral("Lueften#2026"), false);
         QVERIFY(window->waitForPage(QStringLiteral("/HomePage"), 20000));
@@ -152,7 +138,7 @@ private slots:
         waitUntilReady();
     }
     void cleanupTestCase() {
-        window.reset();
+        app.stop();
         setDelayScale(1.0);
     }
     void cleanup() {

@@ -1,9 +1,8 @@
 // The app starts in a window: the waiting page first, with the branding's sky and logo.
 
-#include "app_window.h"
+#include "test_app.h"
 
 #include "main/branding.h"
-#include "simulator.h"
 #include "ui/vel_info_dialogs.h"
 
 #include <QApplication>
@@ -26,14 +25,10 @@ class TestUiStartup : public QObject {
 
 private slots:
     void startsOnTheWaitingPage() {
-        velsim::Simulator sim;
-        velsim::SimulatorOptions options;
-        options.port = 0;
-        options.lan = false;
-        options.discoveryPort = 0;
-        options.logSink = [](const QString &) {};
-        QString error;
-        QVERIFY2(sim.start(options, &error), qPrintable(error));
+        // Plain http and no waiting: the test looks at the first frame.
+        uitest::TestApp app;
+        QVERIFY(app.startSimulator(
+            {.transport = testca::Transport::Http1, .commandDelayMs = 700, .settle = false}));
 
         // The waiting page is the first page: it starts the sign-in, and says so only in the
         // debug log, which is silent unless enabled.
@@ -43,8 +38,8 @@ private slots:
             return std::count(logged.cbegin(), logged.cend(),
                               qMakePair(QStringLiteral("vel.ui"), QStringLiteral("handleNavigation")));
         };
-        uitest::AppWindow window({QStringLiteral("--base-url"), sim.baseUrl().toString()});
-        QVERIFY(window.app().started());
+        QVERIFY(app.startApp());
+        uitest::AppWindow &window = app.window();
         window.saveScreen(QStringLiteral("startup_first_frame"));
         // Nobody is remembered: the entry page takes over.
         QVERIFY(window.waitForPage(QStringLiteral("/LoginRegisterPage")));

@@ -5,7 +5,7 @@
 
 #include "page_interaction.h"
 #include "raw_http_server.h"
-#include "signed_in_app.h"
+#include "test_app.h"
 
 #include <QApplication>
 #include <QQmlProperty>
@@ -15,7 +15,7 @@ using namespace uitest;
 class TestUiWebView : public QObject {
     Q_OBJECT
 
-    SignedInApp m_app;
+    TestApp m_app;
 
     QQuickWindow &window() { return m_app.quick(); }
     Navigator &navigator() { return m_app.navigator(); }
@@ -44,7 +44,7 @@ class TestUiWebView : public QObject {
 
 private slots:
     void initTestCase() {
-        m_app.start();
+        QVERIFY(m_app.start({.commandDelayMs = 100, .documents = true, .recordUrls = true}));
         m_app.signIn();
     }
 
