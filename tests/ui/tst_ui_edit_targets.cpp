@@ -179,7 +179,7 @@ private slots:
         }
         QCOMPARE(window().state().units()->unitsForModification(), (QList<qint64>{wohnzimmer, dachgeschoss}));
         key(Qt::Key_Escape); // back
-        QTest::qWait(300);
+        QVERIFY(window().settle());
         if (window().topPage() == QLatin1String("/HomePage"))
             openUnitFromHome(kueche);
         QVERIFY(window().waitForPage(QStringLiteral("/CurrentValuesPage")));
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(!shownMarked(1));
 
         m_sim.clearRequests();
-        QTest::qWait(3 * wohnzimmerRefreshMs);
+        QTest::qWait(3 * wohnzimmerRefreshMs); // a wait that proves the page does not refresh
         QCOMPARE(requests("GET", "/api/Snapshot/").size(), 0);
         QVERIFY(shownMarked(3) && shownMarked(5));
         QVERIFY(!shownMarked(1));
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(shownStart >= before);
 
         m_sim.clearRequests();
-        QTest::qWait(3 * wohnzimmerRefreshMs);
+        QTest::qWait(3 * wohnzimmerRefreshMs); // a wait that proves the page does not refresh
         QCOMPARE(programs.getSelectedSwitchPointValueCurrentVentilationUnit(), QStringLiteral("1"));
         QVERIFY(window().visibleTexts().contains(QStringLiteral("%1:%2 Uhr")
                                                      .arg(shownStart / 60, 2, 10, QLatin1Char('0'))

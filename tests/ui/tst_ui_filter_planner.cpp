@@ -113,11 +113,9 @@ class TestUiFilterPlanner : public QObject {
 
     void saveBoth(const QString &name) {
         window().saveScreen(name + QStringLiteral("_1280"));
-        window().window().resize(1920, 1080);
-        QTest::qWait(250);
+        QVERIFY(window().resizeTo(QSize(1920, 1080)));
         window().saveScreen(name + QStringLiteral("_1920"));
-        window().window().resize(1280, 720);
-        QTest::qWait(250);
+        QVERIFY(window().resizeTo(QSize(1280, 720)));
     }
 
     void waitUntilReady() { QTRY_VERIFY_WITH_TIMEOUT(!core().isLoading(), 20000); }
@@ -138,8 +136,8 @@ class TestUiFilterPlanner : public QObject {
         }
         click(w, menuButton);
         QTRY_VERIFY(findVisible(w, QStringLiteral("menu_calendar")));
-        QTest::qWait(400); // the drawer slides in
-        click(w, findVisible(w, QStringLiteral("menu_calendar")));
+        // Clicked once the drawer has slid in and stands still.
+        click(w.window(), findVisible(w, QStringLiteral("menu_calendar")));
         QVERIFY(w.waitForPage(QStringLiteral("/FilterPlannerPage")));
         QTRY_VERIFY(rowItem(wohnzimmer));
     }
@@ -184,11 +182,9 @@ private slots:
         QVERIFY(showsText(w, QStringLiteral("8 Geräte, davon 2 mit Filterwechsel in den nächsten 14 Tagen")));
         saveBoth(QStringLiteral("filter_planner"));
         // The smallest window the host allows.
-        w.window().resize(800, 600);
-        QTest::qWait(250);
+        QVERIFY(w.resizeTo(QSize(800, 600)));
         w.saveScreen(QStringLiteral("filter_planner_800"));
-        w.window().resize(1280, 720);
-        QTest::qWait(250);
+        QVERIFY(w.resizeTo(QSize(1280, 720)));
     }
 
     // The save dialog writes the calendar; the file read back has one event per dated unit.
@@ -198,12 +194,13 @@ private slots:
         QObject *dialog = nullptr;
         QTRY_VERIFY((dialog = ownedNamed(w.window().contentItem(), QStringLiteral("calendarSaveDialog"))) &&
                     dialog->property("visible").toBool());
-        QTest::qWait(300);
+        QVERIFY(w.settle());
         saveBoth(QStringLiteral("filter_planner_save_dialog"));
         const QString path = m_files.filePath(QStringLiteral("Filterwechsel Demo.ics"));
         // The user goes to the folder, types the name and saves.
         dialog->setProperty("currentFolder", QUrl::fromLocalFile(m_files.path()));
-        QTest::qWait(200);
+        QTRY_VERIFY(w.find(QStringLiteral("fileNameTextField")));
+        QVERIFY(w.settle());
         w.type(QStringLiteral("fileNameTextField"), QStringLiteral("Filterwechsel Demo.ics"));
         QTest::keyClick(&w.window(), Qt::Key_Return);
         click(w, buttonWithText(QStringLiteral("Speichern")));

@@ -104,11 +104,9 @@ class TestUiPairing : public QObject {
 
     // Pictures of the window as it is now, at 1280x720 and at 1920x1080.
     void shoot(const QString &name) {
-        window->window().resize(1920, 1080);
-        QTest::qWait(250);
+        QVERIFY(window->resizeTo(QSize(1920, 1080)));
         window->saveScreen(name + QStringLiteral("_1920"));
-        window->window().resize(1280, 720);
-        QTest::qWait(250);
+        QVERIFY(window->resizeTo(QSize(1280, 720)));
         window->saveScreen(name + QStringLiteral("_1280"));
     }
 
@@ -127,8 +125,8 @@ class TestUiPairing : public QObject {
 
     // How the control-panel choices stand in a window of that width.
     ChoiceLayout choiceLayoutAt(int width) {
-        window->window().resize(width, 720);
-        QTest::qWait(150);
+        if (!window->resizeTo(QSize(width, 720)))
+            qWarning("the window did not settle at width %d", width);
         QQuickItem *grid = findVisible(*window, QStringLiteral("controlPanelChoices"));
         QQuickItem *first = findVisible(*window, QStringLiteral("controlPanel_0"));
         QQuickItem *second = findVisible(*window, QStringLiteral("controlPanel_1"));
@@ -151,7 +149,7 @@ class TestUiPairing : public QObject {
     // Clicks an item once the page has laid itself out after the last change.
     void clickSettled(const QString &name) {
         QTRY_VERIFY2(findVisible(*window, name), qPrintable(name));
-        QTest::qWait(100);
+        QVERIFY(window->settle());
         click(*window, findVisible(*window, name));
     }
 
@@ -204,8 +202,7 @@ private slots:
         QCOMPARE(wide.columns, 3);
         QVERIFY(!wide.stacked);
         QCOMPARE(wide.pictureWidth, 701 / 4.0);
-        window->window().resize(1280, 720);
-        QTest::qWait(150);
+        QVERIFY(window->resizeTo(QSize(1280, 720)));
     }
 
     void touchPage() {
@@ -243,7 +240,7 @@ private slots:
         QVERIFY(window->navigator().maybePop());
         QTRY_COMPARE(window->navigator().routes(), before);
         QVERIFY(window->waitForPage(before.last()));
-        QTest::qWait(300); // the way back in
+        QVERIFY(window->settle()); // the way back in
     }
 
     // The Mini page: its first step is open and links the guide on the document host.
@@ -348,7 +345,7 @@ private slots:
         shoot(QStringLiteral("pairing_list_paired"));
 
         click(*window, paired);
-        QTest::qWait(300);
+        QTest::qWait(300); // a short wait: the click must not open a page or a dialog
         QCOMPARE(window->topPage(), QStringLiteral("/SelectFoundedDevicePage"));
         QVERIFY(!window->dialogs().topDialog());
 
@@ -360,7 +357,7 @@ private slots:
         shoot(QStringLiteral("pairing_firmware_dialog"));
         // Neither a click outside nor the back action closes it; "Ok" does.
         QTest::keyClick(&window->window(), Qt::Key_Escape);
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: the back action must not close the dialog
         QVERIFY(window->dialogs().topDialog());
         pressDialogButton(0);
         QCOMPARE(window->topPage(), QStringLiteral("/SelectFoundedDevicePage"));
@@ -398,7 +395,7 @@ private slots:
         QCOMPARE(host.writeDatagram(reply, QHostAddress::LocalHost, sim.discoveryPort()),
                  qint64(reply.size()));
         QTRY_VERIFY_WITH_TIMEOUT(rowWithSerial(*window, QStringLiteral("SPOOF001")), 5000);
-        QTest::qWait(100);
+        QVERIFY(window->settle());
 
         QQuickItem *row = rowWithSerial(*window, QStringLiteral("SPOOF001"));
         const QList<QQuickItem *> shown = textItemsShowing(row, identification);
