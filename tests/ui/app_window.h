@@ -75,11 +75,15 @@ public:
         return m_window.grabWindow();
     }
 
-    // Waits until nothing in the window waits to be laid out and the page stack stands
-    // still; false when that does not happen within the limit.
+    // Waits until nothing in the window waits to be laid out, no picture is still loading
+    // and the page stack stands still; false when that does not happen within the limit.
     bool settle(int timeoutMs = 5000) {
-        return QTest::qWaitFor([&] { return !QQuickTest::qIsPolishScheduled(&m_window) && !stackBusy(); },
-                               timeoutMs);
+        return QTest::qWaitFor(
+            [&] {
+                return !QQuickTest::qIsPolishScheduled(&m_window) && !stackBusy() &&
+                       !picturesLoading(m_window.contentItem());
+            },
+            timeoutMs);
     }
 
     // Resizes the window and waits until the app has taken the size and laid itself out.
@@ -216,6 +220,14 @@ private:
             return true;
         const auto children = item->childItems();
         return std::any_of(children.begin(), children.end(), [](QQuickItem *child) { return busyIn(child); });
+    }
+    static bool picturesLoading(QQuickItem *item) {
+        constexpr int loading = 2; // Image.Loading
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == loading)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(),
+                           [](QQuickItem *child) { return picturesLoading(child); });
     }
     static void findIn(QQuickItem *item, const QString &name, QQuickItem *&found) {
         if (!item || !item->isVisible())

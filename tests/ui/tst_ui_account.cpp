@@ -62,11 +62,11 @@ private slots:
             QQuickItem *button = window->find(QStringLiteral("loginButton"));
             return button ? button->mapToScene(QPointF(0, 0)).y() : -1.0;
         };
-        QTest::qWait(100);
+        QVERIFY(window->settle());
         const qreal before = buttonY();
         window->type(QStringLiteral("emailField"), QStringLiteral("d"));
-        QTest::qWait(100);
-        QVERIFY(shows(*window, QStringLiteral("E-Mail")));
+        QTRY_VERIFY(shows(*window, QStringLiteral("E-Mail")));
+        QVERIFY(window->settle());
         QCOMPARE(buttonY(), before);
         window->type(QStringLiteral("emailField"), QString());
         window->click(QStringLiteral("loginButton"));
@@ -95,7 +95,7 @@ private slots:
         const int depth = window->navigator().depth();
         QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(15, 15));
         QTest::keyClick(&window->window(), Qt::Key_Escape);
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: neither may close the dialog
         QCOMPARE(window->navigator().depth(), depth);
 
         waitForRetry();
@@ -155,10 +155,10 @@ private slots:
         window->click(QStringLiteral("deleteAccountRow"));
         QTRY_VERIFY(window->dialogs().topDialog());
         QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Konto unwiderruflich löschen?"));
-        QTest::qWait(100);
+        QVERIFY(window->settle());
         QTest::keyClick(&window->window(), Qt::Key_Return);
         QTest::keyClick(&window->window(), Qt::Key_Enter);
-        QTest::qWait(300);
+        QTest::qWait(300); // a short wait: neither key may delete the account
         QVERIFY(window->dialogs().topDialog());
         QVERIFY(!window->state().isLoading());
         QVERIFY(window->state().core().currentUser());
@@ -217,7 +217,7 @@ private slots:
         QTest::keyClick(&window->window(), Qt::Key_Return);
         QVERIFY(window->waitForPage(QStringLiteral("ForgetPasswordPage")));
         QTRY_VERIFY(window->find(QStringLiteral("codeField")));
-        QTest::qWait(500);
+        QTest::qWait(500); // a short wait: no second code or page may follow
         QCOMPARE(window->navigator().routes().count(QStringLiteral("ForgetPasswordPage")), 1);
         QCOMPARE(sim.mails().size(), mailsBefore + 1);
         // The page has no back arrow of its own.
@@ -238,7 +238,7 @@ private slots:
         window->state().core().setStatusIsLoading(QStringLiteral("Registierung läuft..."));
         QTRY_VERIFY(!window->find(QStringLiteral("signInBackArrow")));
         QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(28, 28));
-        QTest::qWait(200);
+        QTest::qWait(200); // a short wait: the click must not go back
         QCOMPARE(window->topPage(), QStringLiteral("/RegisterPage"));
         window->saveScreenAtBothSizes(QStringLiteral("account_register_loading"));
         window->state().core().setStatusIsReady();

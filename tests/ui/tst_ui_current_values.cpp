@@ -50,7 +50,8 @@ class TestUiCurrentValues : public QObject {
         });
         if (!shown)
             qWarning("the current values page did not show its rows");
-        QTest::qWait(1300); // the gauges' animations and the pictures
+        if (!settleWithGauges(w)) // the gauges' animations and the pictures
+            qWarning("the current values page did not settle");
         return values;
     }
 
@@ -120,8 +121,7 @@ private slots:
         QCOMPARE(axisLabels.toStringList(), expectedLabels);
         w.saveScreen(QStringLiteral("values_%1_%2_1280").arg(type, mode == 1 ? "expert" : "standard"));
         if (mode == 1) {
-            w.window().resize(1920, 1080);
-            QTest::qWait(400);
+            QVERIFY(w.resizeTo(QSize(1920, 1080)));
             w.saveScreen(QStringLiteral("values_%1_expert_1920").arg(type));
         }
     }
@@ -147,7 +147,7 @@ private slots:
         if (width == 900) {
             QQuickItem *scroller = findNewest(w, QStringLiteral("currentValuesScroller"));
             scroller->setProperty("contentY", 560);
-            QTest::qWait(1000);
+            QVERIFY(settleWithGauges(w));
             w.saveScreen(QStringLiteral("values_vel50_expert_900_scrolled"));
         }
     }

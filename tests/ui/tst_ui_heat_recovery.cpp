@@ -79,10 +79,9 @@ private slots:
         QVERIFY(tooltip.contains(
             QStringLiteral("(Zuluft − Lufteintritt Gerät) ÷ (Abluft − Lufteintritt Gerät)")));
         QVERIFY(tooltip.contains(QStringLiteral("Bypass inaktiv")));
-        QTest::qWait(1300); // the gauges' animations
+        QVERIFY(settleWithGauges(w)); // the gauges' animations
         w.saveScreen(QStringLiteral("values_heat_recovery_1280"));
-        w.window().resize(1920, 1080);
-        QTest::qWait(400);
+        QVERIFY(w.resizeTo(QSize(1920, 1080)));
         w.saveScreen(QStringLiteral("values_heat_recovery_1920"));
         w.window().resize(1280, 720);
 

@@ -46,7 +46,7 @@ class TestUiHome : public QObject {
         window().window().resize(size);
         m_app.signIn(QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
         QTRY_VERIFY(findVisible(window(), QStringLiteral("card_10101")));
-        QTest::qWait(300); // pictures load asynchronously
+        QVERIFY(window().settle()); // pictures load asynchronously
     }
 
 private slots:
@@ -80,7 +80,7 @@ private slots:
         longPress(w, findVisible(w, QStringLiteral("card_10101")));
         QCOMPARE(selection(w), QList<qint64>{10101});
         QTRY_VERIFY(findVisible(w, QStringLiteral("selectAllButton")));
-        QTest::qWait(300);
+        QVERIFY(w.settle());
         w.saveScreen(QStringLiteral("home_selection_started"));
 
         // A right click on a unit of another type says why it cannot join.
@@ -98,10 +98,13 @@ private slots:
         QVERIFY(findVisible(w, QStringLiteral("card_10101"))->property("isSelected").toBool());
         QVERIFY(findVisible(w, QStringLiteral("card_10103"))->property("muted").toBool());
         QVERIFY(!findVisible(w, QStringLiteral("card_10106"))->property("muted").toBool());
-        QTest::qWait(2200); // the overlay of the right click is gone
+        // The overlay of the right click goes by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !showsTextContaining(w, QStringLiteral("Es können nur Geräte desselben Typs und Ausstattung")),
+            5000);
         QMetaObject::invokeMethod(list, "positionViewAtBeginning");
         QTest::mouseMove(&w.window(), QPoint(20, 700));
-        QTest::qWait(100);
+        QVERIFY(w.settle());
         w.saveScreen(QStringLiteral("home_multiselection_1280"));
 
         // Settings for the selection: the first selected unit, in multi-selection mode.
@@ -111,7 +114,7 @@ private slots:
         QCOMPARE(*w.state().core().currentVentilationUnit()->guid, qint64(10101));
         w.navigator().pop();
         QTRY_VERIFY(findVisible(w, QStringLiteral("selectAllButton")));
-        QTest::qWait(500); // the page's way back in
+        QVERIFY(w.settle()); // the page's way back in
 
         // The second press of select-all gives them back; the buttons go.
         click(w, findVisible(w, QStringLiteral("selectAllButton")));
@@ -202,7 +205,7 @@ private slots:
         AppWindow &w = window();
         QQuickItem *list = findVisible(w, QStringLiteral("ventilationUnitList"));
         list->setProperty("contentY", 260);
-        QTest::qWait(100);
+        QVERIFY(w.settle());
         const qreal position = list->property("contentY").toReal();
         QVERIFY(position > 200);
         QVERIFY(m_sim.setUnitParameter(10105, QStringLiteral("NameLueftung"), "Bad unten"));
@@ -279,7 +282,7 @@ private slots:
         QCOMPARE(w.window().activeFocusItem()->objectName(), QStringLiteral("card_10101"));
         QTest::keyClick(&w.window(), Qt::Key_Space);
         QCOMPARE(selection(w), QList<qint64>{10101});
-        QTest::qWait(100);
+        QVERIFY(w.settle());
         w.saveScreen(QStringLiteral("home_keyboard_focus"));
         QTest::keyClick(&w.window(), Qt::Key_Return);
         QTRY_COMPARE(w.navigator().routes().last(), QStringLiteral("/CurrentValuesPage"));
@@ -296,11 +299,13 @@ private slots:
         QCOMPARE(icons.size(), 1);
         QTest::mouseMove(&w.window(), centreOf(icons.first()));
         QTRY_VERIFY(showsText(w, QStringLiteral("Daten sind nicht aktuell.")));
-        QTest::qWait(400); // the tooltip fades in
+        QTRY_COMPARE(
+            shownOpacity(textItems(w.window(), QStringLiteral("Daten sind nicht aktuell.")).value(0)),
+            1.0); // the tooltip fades in
         w.saveScreen(QStringLiteral("home_warning_tooltip"));
         // A tap on it does not open the unit.
         click(w, icons.first());
-        QTest::qWait(200);
+        QTest::qWait(200); // a short wait: the tap must not open the unit
         QCOMPARE(w.navigator().routes().last(), QStringLiteral("/HomePage"));
         QTest::mouseMove(&w.window(), QPoint(20, 700));
     }
@@ -338,7 +343,8 @@ private slots:
         QCOMPARE(selection(w).size(), 2);
         w.saveScreen(QStringLiteral("home_multiselection_1920"));
         w.state().units()->clearUnitsForModification();
-        QTest::qWait(100);
+        QTRY_VERIFY(!findVisible(w, QStringLiteral("selectAllButton")));
+        QVERIFY(w.settle());
         w.saveScreen(QStringLiteral("home_cards_1920"));
     }
 

@@ -106,7 +106,7 @@ class TestUiSettings : public QObject {
         QQuickItem *item = row(id);
         QVERIFY2(item, qPrintable(id));
         list()->setProperty("contentY", qMax(0.0, item->y() - 120));
-        QTest::qWait(30);
+        QVERIFY(window->settle());
         window->click(item);
     }
     void key(Qt::Key k, int times = 1) {
@@ -210,7 +210,10 @@ private slots:
             const QPointF label = target->mapToScene(QPointF(60, target->height() / 2));
             QTest::mouseMove(&window->window(), label.toPoint());
             QTRY_VERIFY(!window->visibleTexts().filter(QStringLiteral("Hat nur einen Einfluss")).isEmpty());
-            QTest::qWait(300);
+            // The tooltip fades in.
+            QTRY_COMPARE(uitest::shownOpacity(uitest::textContaining(
+                             window->window(), QStringLiteral("Hat nur einen Einfluss"))),
+                         1.0);
             window->saveScreen(QStringLiteral("settings_tooltip"));
             // It lies beside the label, clear of the values of its row and the rows under it.
             const QList<QQuickItem *> tipTexts =
@@ -236,13 +239,13 @@ private slots:
                                                    QStringLiteral("/HomePage"));
             QVERIFY(window->waitForPage(QStringLiteral("/SettingsPage")));
             QTRY_VERIFY(row(QStringLiteral("TargetRoomTemperature")));
-            QTest::qWait(800);
+            QTest::qWait(800); // a wait longer than the tooltip's delay: it must not appear
             QVERIFY(window->visibleTexts().filter(QStringLiteral("Hat nur einen Einfluss")).isEmpty());
             QTest::mouseMove(&window->window(), label.toPoint() + QPoint(2, 0));
             QTRY_VERIFY(!window->visibleTexts().filter(QStringLiteral("Hat nur einen Einfluss")).isEmpty());
             QTest::mouseMove(&window->window(), QPoint(5, 700));
             list()->setProperty("contentY", 10000);
-            QTest::qWait(50);
+            QVERIFY(window->settle());
             saveBoth(QStringLiteral("settings_expert_%1_bottom").arg(guid));
         }
     }
@@ -291,7 +294,7 @@ private slots:
         saveBoth(QStringLiteral("settings_number_picker"));
         key(Qt::Key_Return);
         QTRY_VERIFY(!window->find(QStringLiteral("pickerWheel")));
-        QTest::qWait(200);
+        QTest::qWait(200); // a short wait: the unchanged value must not be sent
         QVERIFY(!core().isLoading());
         QCOMPARE(posts("/api/Command/").size(), 0);
 
@@ -370,7 +373,7 @@ private slots:
         QTRY_VERIFY(window->find(QStringLiteral("commandProgressList")));
         QTRY_COMPARE(window->find(QStringLiteral("commandProgressList"))->property("count").toInt(), 3);
         QVERIFY(!window->navigator().maybePop());
-        QTest::qWait(300);
+        QVERIFY(window->settle());
         saveBoth(QStringLiteral("settings_multi_progress"));
 
         QTRY_VERIFY_WITH_TIMEOUT(messageDialog(), 20000);
@@ -395,7 +398,7 @@ private slots:
         QVERIFY(airLevel);
         const qreal end = list()->property("contentHeight").toReal() - list()->height();
         list()->setProperty("contentY", qMin(airLevel->y() - 200, end - 40));
-        QTest::qWait(50);
+        QVERIFY(window->settle());
         const qreal position = list()->property("contentY").toReal();
         QVERIFY(position > 100);
         window->click(airLevel);
@@ -434,7 +437,7 @@ private slots:
         saveBoth(QStringLiteral("timeswitch_load_error"));
         key(Qt::Key_Escape);
         QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(20, 300));
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: neither may close the dialog
         QVERIFY(window->navigator().top()->isDialog());
         key(Qt::Key_Return);
         QTRY_VERIFY(!window->navigator().top()->isDialog());
@@ -514,7 +517,7 @@ private slots:
         saveBoth(QStringLiteral("timeswitch_day_display_damper"));
         const int depth = window->navigator().depth();
         window->click(QStringLiteral("switchPoint_0"));
-        QTest::qWait(200);
+        QTest::qWait(200); // a short wait: the click must open nothing
         QCOMPARE(window->navigator().depth(), depth);
         QCOMPARE(state().programs()->selectedSwitchPointIndexOrNone(), -1);
     }
@@ -533,7 +536,7 @@ private slots:
         QVERIFY(shows(QStringLiteral("Montag, kopieren nach")));
         // Nothing marked: "Kopieren" does nothing.
         window->click(QStringLiteral("copyButton"));
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: the button must do nothing
         QCOMPARE(window->topPage(), QStringLiteral("/TimeSwitchCopyDestinationPage"));
         window->click(QStringLiteral("destination_3"));
         window->click(QStringLiteral("destination_2"));

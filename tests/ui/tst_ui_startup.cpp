@@ -65,7 +65,7 @@ private slots:
         window.saveScreen(QStringLiteral("dialog_ok"));
         QTest::mouseClick(&window.window(), Qt::LeftButton, {}, QPoint(20, 20));
         QTest::keyClick(&window.window(), Qt::Key_Escape);
-        QTest::qWait(100);
+        QTest::qWait(100);                       // a short wait: neither may close the dialog
         QCOMPARE(window.navigator().depth(), 2); // the entry page and the dialog
         QVERIFY(!pressed);
         QTest::keyClick(&window.window(), Qt::Key_Return);

@@ -28,7 +28,8 @@ class TestUiWebView : public QObject {
         QQuickItem *page = nullptr;
         (void)QTest::qWaitFor([&] { return (page = itemNamed(window(), "webViewPage")) != nullptr; }, 5000);
         // The page slides in over the list.
-        QTest::qWait(500);
+        if (!m_app.window().settle())
+            qWarning("the PDF page did not settle");
         return page;
     }
 
@@ -74,7 +75,8 @@ private slots:
         QVERIFY(turnWheel(window(), over, -120, Qt::ControlModifier));
         QVERIFY(turnWheel(window(), over, -120, Qt::ControlModifier));
         QCOMPARE(zoomOf(page), 1.1);
-        QTest::qWait(300);
+        QTRY_COMPARE(viewer->property("renderScale").toDouble(), 1.1);
+        QVERIFY(m_app.window().settle());
         m_app.window().saveScreen("pdf_page_zoomed");
 
         // Without Ctrl the wheel scrolls the document and leaves the zoom alone.
@@ -99,7 +101,7 @@ private slots:
             turnWheel(window(), over, -120, Qt::ControlModifier);
         QCOMPARE(zoomOf(page), 0.1);
         QTRY_COMPARE(viewer->property("renderScale").toDouble(), 0.1);
-        QTest::qWait(300);
+        QVERIFY(m_app.window().settle());
         m_app.window().saveScreen("pdf_page_smallest");
         turnWheel(window(), over, 120, Qt::ControlModifier);
         QCOMPARE(zoomOf(page), 0.2);

@@ -9,6 +9,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+
 namespace uitest {
 
 inline bool reallyVisible(QQuickItem *item) {
@@ -17,6 +19,30 @@ inline bool reallyVisible(QQuickItem *item) {
             return false;
     }
     return true;
+}
+
+// No gauge in the item's tree is still moving its needle or bar to its value.
+inline bool gaugesAtRest(QQuickItem *item) {
+    const QVariant shownFraction = item->property("shownFraction");
+    if (shownFraction.isValid() &&
+        !qFuzzyCompare(1 + shownFraction.toDouble(), 1 + item->property("fraction").toDouble()))
+        return false;
+    const QVariant shownValue = item->property("shownValue");
+    if (shownValue.isValid() && item->property("maximum").isValid()) {
+        const double target =
+            std::clamp(item->property("value").toDouble(), 0.0, item->property("maximum").toDouble());
+        if (!qFuzzyCompare(1 + shownValue.toDouble(), 1 + target))
+            return false;
+    }
+    const auto children = item->childItems();
+    return std::all_of(children.begin(), children.end(),
+                       [](QQuickItem *child) { return gaugesAtRest(child); });
+}
+
+// Waits until the window has settled and its gauges stand at their values.
+inline bool settleWithGauges(AppWindow &window) {
+    return QTest::qWaitFor([&] { return gaugesAtRest(window.window().contentItem()); }, 5000) &&
+           window.settle();
 }
 
 // Every item with that objectName in the window's item tree (list delegates and loaded
@@ -75,7 +101,8 @@ inline void scrollIntoView(QQuickItem *flickable, QQuickItem *item) {
         delta = box.top() - 16;
     if (delta != 0)
         flickable->setProperty("contentY", flickable->property("contentY").toDouble() + delta);
-    QTest::qWait(50);
+    // The list makes the delegates that came into view when it is next laid out.
+    (void)QQuickTest::qWaitForPolish(flickable->window(), 5000);
 }
 
 inline void click(AppWindow &window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
@@ -87,7 +114,7 @@ inline void click(AppWindow &window, QQuickItem *item, Qt::MouseButton button = 
 inline void longPress(AppWindow &window, QQuickItem *item) {
     QVERIFY(item);
     QTest::mousePress(&window.window(), Qt::LeftButton, {}, centreOf(item));
-    QTest::qWait(900);
+    QTest::qWait(900); // the hold itself, longer than the press-and-hold interval
     QTest::mouseRelease(&window.window(), Qt::LeftButton, {}, centreOf(item));
 }
 
