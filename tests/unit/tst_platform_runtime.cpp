@@ -255,7 +255,7 @@ private slots:
             }(&done),
             "ok");
         QTRY_VERIFY(done);
-        QTest::qWait(20);
+        QTest::qWait(20); // a short wait: the app must not be ended
         QCOMPARE(m_exitCalls, 0);
         QVERIFY(crashReporter().records().isEmpty());
     }
