@@ -123,7 +123,7 @@ private slots:
                                                            QStringLiteral("Die App muss aktualisiert werden"),
                                                            [&okPresses] { ++okPresses; });
         waitForTask(f.dialogs.pressButton(0));
-        waitForTask(QCoro::sleepFor(20ms));
+        waitForTask(QCoro::sleepFor(20ms)); // a short wait: the dialog must stay after its button
         QCOMPARE(okPresses, 1);
         QVERIFY(!shown.isReady());
         QCOMPARE(f.routes(), (QStringList{"/HomePage", "showCustomOkDialog"}));
