@@ -72,12 +72,15 @@ int main(int argc, char **argv) {
     const int count = args.size() > 1 ? args.at(1).toInt() : 200;
     const int runs = args.size() > 2 ? args.at(2).toInt() : 15;
 
-    velsim::Simulator sim;
-    uitest::startDemoSimulator(sim, bench::scenarioWithUnits(count, 9000, {{"FeatureWord", 159}}));
+    uitest::TestApp started;
+    if (!started.startSimulator({.worldJson = bench::scenarioWithUnits(count, 9000, {{"FeatureWord", 159}})}))
+        return 1;
     for (int i = 0; i < count; ++i)
-        sim.setUnitParameter(9000 + i, QStringLiteral("RestlaufzeitFilterGeraet"), (i * 37) % 300);
-    uitest::AppWindow window({QStringLiteral("--base-url"), sim.baseUrl().toString()});
-    uitest::signIn(window, QStringLiteral("bench@test.example"), 0, QStringLiteral("/HomePage"));
+        started.sim.setUnitParameter(9000 + i, QStringLiteral("RestlaufzeitFilterGeraet"), (i * 37) % 300);
+    if (!started.startApp())
+        return 1;
+    uitest::AppWindow &window = started.window();
+    started.signIn(QStringLiteral("bench@test.example"), 0, QStringLiteral("/HomePage"));
     if (window.state().core().units().size() != count) {
         std::fprintf(stderr, "the account's %d units did not load\n", count);
         return 1;

@@ -161,12 +161,7 @@ int main(int argc, char **argv) {
     user.email = QStringLiteral("bench@test.example");
     user.token = interpretLoginReply(reply);
     core.signIn(user);
-    waitForTask(
-        [](UnitsPart *units) -> QCoro::Task<int> {
-            co_await units->getAllVentilationUnitsPairedWithCurrentUser();
-            co_return 0;
-        }(window.state().units()),
-        120000);
+    waitForTask(window.state().units()->getAllVentilationUnitsPairedWithCurrentUser(), 120000);
     core.notifyListeners();
     window.navigator().pushAndRemoveAll(QStringLiteral("/HomePage"));
 

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QQuickItem>
-#include <QUdpSocket>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,12 +55,6 @@ double maximum(const std::vector<double> &values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-quint16 freeUdpPort() {
-    QUdpSocket socket;
-    socket.bind(QHostAddress::LocalHost, 0);
-    return socket.localPort();
-}
-
 constexpr int unitsAnswering = 5;
 
 } // namespace
@@ -71,28 +64,15 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const int runs = app.arguments().size() > 1 ? std::max(1, app.arguments().at(1).toInt()) : 20;
 
-    velsim::Simulator sim;
-    velsim::SimulatorOptions options;
-    options.port = 0;
-    options.lan = true;
-    options.lanHttpPort = 0;
-    options.discoveryPort = freeUdpPort();
-    options.scenarioPath = velsim::Simulator::demoScenarioPath();
-    options.logSink = [](const QString &) {};
-    QString error;
-    if (!sim.start(options, &error)) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+    uitest::TestApp started;
+    if (!started.startSimulator({.transport = testca::Transport::Http1, .lan = true, .commandDelayMs = 700}))
         return 1;
-    }
     // Its dialog would cover the list.
-    sim.setLanUnitOptions(QHostAddress(QStringLiteral("127.0.0.24")), {{"answersDiscovery", false}});
-
-    uitest::AppWindow window({"--base-url", sim.baseUrl().toString(), "--discovery-broadcast",
-                              options.broadcastAddress.toString(), "--discovery-port",
-                              QString::number(sim.discoveryPort()), "--lan-http-port",
-                              QString::number(sim.lanHttpPort())});
-    uitest::signIn(window, QStringLiteral("empty@vel.example"), 0,
-                   QStringLiteral("/FindDevicesLocalNetworkPage"));
+    started.sim.setLanUnitOptions(QHostAddress(QStringLiteral("127.0.0.24")), {{"answersDiscovery", false}});
+    if (!started.startApp())
+        return 1;
+    uitest::AppWindow &window = started.window();
+    started.signIn(QStringLiteral("empty@vel.example"), 0, QStringLiteral("/FindDevicesLocalNetworkPage"));
 
     FoundUnitsModel *model = window.state().discovery()->foundUnits();
     std::vector<double> pageShown, firstInModel, firstDrawn, allDrawn;

@@ -13,8 +13,8 @@
 //   bench_pdf_page [runs]        default: 5 runs
 // Offscreen rendering is done in software: the figures are relative, for this machine.
 
-#include "app_window.h"
 #include "page_interaction.h"
+#include "test_app.h"
 
 #include "simulator.h"
 
@@ -22,20 +22,12 @@
 #include <QElapsedTimer>
 #include <QMetaProperty>
 #include <QQmlProperty>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-quint16 freeUdpPort() {
-    QUdpSocket socket;
-    socket.bind(QHostAddress::LocalHost, 0);
-    return socket.localPort();
-}
 
 struct Stats {
     QList<double> values;
@@ -87,21 +79,11 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
-    velsim::Simulator sim;
-    velsim::SimulatorOptions options;
-    options.lan = false;
-    options.discoveryPort = freeUdpPort();
-    options.logSink = [](const QString &) {};
-    QString error;
-    if (!sim.start(options, &error)) {
-        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+    uitest::TestApp started;
+    if (!started.start({.transport = testca::Transport::Http1, .commandDelayMs = 700, .documents = true}))
         return 1;
-    }
-    QTemporaryDir data;
-    uitest::AppWindow window({QStringLiteral("--base-url"), sim.baseUrl().toString(),
-                              QStringLiteral("--document-host"), sim.documentHost(),
-                              QStringLiteral("--data-dir"), data.path()});
-    QTest::qWait(1500);
+    const velsim::Simulator &sim = started.sim;
+    uitest::AppWindow &window = started.window();
     QQuickWindow &quick = window.window();
 
     qint64 frames = 0;

@@ -19,48 +19,7 @@ namespace pairingtest {
 // stays empty; .86 is a product the app does not know and answers twice; .87 needs a
 // firmware update.
 inline QByteArray scenario() {
-    return R"({
-  "settings": {"liveData": false, "slotCount": 4},
-  "accounts": [
-    {"email": "pair@test.example", "password": "Lueften#2026", "units": [901]},
-    {"email": "one@test.example", "password": "Lueften#2026", "units": [911]},
-    {"email": "three@test.example", "password": "Lueften#2026", "units": [911, 912, 913]},
-    {"email": "none@test.example", "password": "Lueften#2026"}
-  ],
-  "units": [
-    {"guid": 801, "productId": 14675, "softwareVersion": "V1.29", "serialNumber": "VRT00801",
-     "values": {"NameLueftung": "Neu", "UnitName": "Vel50"}, "manualPairingToken": "HAND801"},
-    {"guid": 802, "productId": 14675, "softwareVersion": "V1.29", "serialNumber": "VRT00802",
-     "values": {"NameLueftung": "Voll"},
-     "slots": ["anna@test.example", "Jürgen", "hv@test.example", "mieter@test.example"]},
-    {"guid": 803, "productId": 14676, "unitProductId": 14682, "unitFirmware": "1.35", "softwareVersion": "V1.45",
-     "serialNumber": "PNX00803", "values": {"NameLueftung": "Panel"}},
-    {"guid": 804, "productId": 14677, "softwareVersion": "V1.35", "values": {"NameLueftung": "Dreißig"}},
-    {"guid": 901, "productId": 14675, "softwareVersion": "V1.29", "serialNumber": "VRT00901",
-     "values": {"NameLueftung": "Wohnung"}, "manualPairingToken": "HAND901"},
-    {"guid": 911, "productId": 14675, "softwareVersion": "V1.29",
-     "values": {"NameLueftung": "Bad", "FehlerCode": 258, "FilterMeldungGeraet": 1}},
-    {"guid": 912, "productId": 14675, "softwareVersion": "V1.29",
-     "values": {"NameLueftung": "Flur", "FehlerCode": 0, "FilterMeldungGeraet": 0}},
-    {"guid": 913, "productId": 14677, "softwareVersion": "V1.35", "values": {"NameLueftung": "Küche"}}
-  ],
-  "lanUnits": [
-    {"address": "127.0.0.81", "productId": 14675, "firmware": "1.29", "identification": "Vel-RT",
-     "serialNumber": "VRT00801", "cloudGuid": 801, "tokenDelayMs": 0},
-    {"address": "127.0.0.82", "productId": 14675, "firmware": "1.29", "identification": "Vel-RT",
-     "serialNumber": "VRT00802", "cloudGuid": 802, "tokenDelayMs": 0},
-    {"address": "127.0.0.83", "productId": 14676, "firmware": "1.44", "identification": "PN-X2",
-     "serialNumber": "PNX00803", "cloudGuid": 803, "appAccess": false},
-    {"address": "127.0.0.84", "productId": 14677, "firmware": "1.35", "identification": "Vel-30",
-     "serialNumber": "V3000804", "cloudGuid": 804, "appAccess": false},
-    {"address": "127.0.0.85", "productId": 14675, "firmware": "1.29", "identification": "Vel-RT",
-     "serialNumber": "VRT00901", "cloudGuid": 901, "tokenDelayMs": 0},
-    {"address": "127.0.0.86", "productId": 14700, "firmware": "2.5", "identification": "Vel-X9",
-     "serialNumber": "VX900086", "slots": [], "replyCopies": 2},
-    {"address": "127.0.0.87", "productId": 14675, "firmware": "1.26", "identification": "Vel-RT",
-     "serialNumber": "VRT00807", "slots": []}
-  ]
-})";
+    return testdata::world("pairing");
 }
 
 struct LanFixture : statetest::SimFixture {

@@ -330,7 +330,7 @@ private slots:
         f.press(0);
         QVERIFY(!f.navigator.maybePop());
         QVERIFY(!f.navigator.dismissByBarrier());
-        QTest::qWait(50);
+        QTest::qWait(50); // a short wait: none of them may close the dialog
         QVERIFY(f.dialog());
         QVERIFY(!run.done());
         QCOMPARE(f.routes(), (QStringList{"/VelWaitingPage", "showCustomOkDialog"}));

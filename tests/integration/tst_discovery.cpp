@@ -120,7 +120,7 @@ private slots:
         QVERIFY(f.sim.setLanUnitOptions(QHostAddress(QStringLiteral("127.0.0.81")),
                                         nlohmann::ordered_json::parse(options.toStdString())));
         QVERIFY(f.search(5));
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait for late replies: none may add an entry
         QCOMPARE(foundAddresses(f.discovery()).count(QStringLiteral("127.0.0.81")), entries);
         QCOMPARE(f.discovery().foundCount(), 5 + entries);
     }
@@ -138,7 +138,7 @@ private slots:
         unit.writeDatagram(replyClaiming(QHostAddress(QStringLiteral("127.0.0.88"))), QHostAddress::LocalHost,
                            f.sim.discoveryPort());
         QVERIFY(QTest::qWaitFor([&] { return f.discovery().foundCount() == 6; }, 3000));
-        QTest::qWait(50);
+        QTest::qWait(50); // a short wait: no late reply may change the rows
         QCOMPARE(f.rowOf(QStringLiteral("127.0.0.81")), -1);
         QVERIFY(f.rowOf(QStringLiteral("127.0.0.88")) >= 0);
     }
@@ -165,7 +165,7 @@ private slots:
             const int expected = int(std::min<qsizetype>(6 + sent + 20, DiscoveryPart::maximumFoundUnits));
             QVERIFY(QTest::qWaitFor([&] { return f.discovery().foundCount() == expected; }, 3000));
         }
-        QTest::qWait(50);
+        QTest::qWait(50); // a short wait: no late reply may pass the limit
 
         QCOMPARE(f.discovery().foundCount(), int(DiscoveryPart::maximumFoundUnits));
         QCOMPARE(model.rowCount(), int(DiscoveryPart::maximumFoundUnits));
@@ -183,9 +183,8 @@ private slots:
         QVERIFY(first);
 
         QVERIFY(f.search(6));
-        QTest::qWait(100);
         // Closed: bound no more, so it can neither take replies nor keep the port.
-        QVERIFY(!first || first->state() == QAbstractSocket::UnconnectedState);
+        QTRY_VERIFY(!first || first->state() == QAbstractSocket::UnconnectedState);
         QVERIFY(f.discovery().udpSocket() != first.data());
         // Only the second search's replies: the first socket no longer adds to the list.
         QCOMPARE(f.discovery().foundCount(), 6);

@@ -148,7 +148,7 @@ private slots:
         ManualPairingPresenter manual;
         QTEST(manual.pair(token), "message");
         QVERIFY(!manual.pairingRunning());
-        QTest::qWait(50);
+        QTest::qWait(50); // a short wait: no request may be sent
         QCOMPARE(f.cloudCount("/Pairing/PairDevice"), 0);
     }
 

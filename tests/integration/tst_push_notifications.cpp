@@ -228,7 +228,7 @@ private slots:
         f.signIn(QStringLiteral("three@test.example"));
         f.core().setStatusIsLoading(QStringLiteral("Geräte werden geladen..."));
         waitForTask(f.units().getAllVentilationUnitsPairedWithCurrentUser());
-        QTest::qWait(20);
+        QTest::qWait(20); // a short wait: nothing may be delivered while loading
         QCOMPARE(delivered.size(), 0);
         QCOMPARE(inbox.pendingCount(), 1);
         f.navigator.pushReplacement(f.units().getCorrectStartPage());
@@ -247,7 +247,7 @@ private slots:
         QSignalSpy delivered(&inbox, &NotificationInbox::delivered);
         inbox.enqueue(notification(deviceOf(912), "FehlerCode", "258"));
         inbox.enqueue(notification(deviceOf(911), "FilterMeldungGeraet", "1"));
-        QTest::qWait(20);
+        QTest::qWait(20);              // a short wait: nothing may be delivered yet
         QCOMPARE(delivered.size(), 0); // not before the first page exists
 
         f.sim.clearRequests();

@@ -350,10 +350,10 @@ private slots:
         // the display when it arrives.)
         f.sim.clearRequests();
         QTRY_VERIFY_WITH_TIMEOUT(snapshotRequests(f.sim) >= 1, 5000);
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait for the tick's refresh to come back
         f.core().setStatusIsLoading(QStringLiteral("Daten werden gesendet..."));
         f.sim.clearRequests();
-        QTest::qWait(800);
+        QTest::qWait(800); // a wait of two ticks: no refresh may be asked for
         QCOMPARE(snapshotRequests(f.sim), 0);
         QVERIFY(f.core().isLoading());
         QCOMPARE(f.core().loadingText(), QStringLiteral("Daten werden gesendet..."));
@@ -369,9 +369,9 @@ private slots:
         f.navigator.pop();
         f.navigator.push(QStringLiteral("/SettingsPage"));
         QVERIFY(!values.refreshRunning());
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait for a refresh still on its way
         f.sim.clearRequests();
-        QTest::qWait(800);
+        QTest::qWait(800); // a wait of two ticks: no refresh may be asked for
         QCOMPARE(snapshotRequests(f.sim), 0);
         f.navigator.pop();
         QVERIFY(values.refreshRunning());
@@ -379,9 +379,9 @@ private slots:
 
         values.stopRefresh();
         QVERIFY(!values.refreshRunning());
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait for a refresh still on its way
         f.sim.clearRequests();
-        QTest::qWait(800);
+        QTest::qWait(800); // a wait of two ticks: no refresh may be asked for
         QCOMPARE(snapshotRequests(f.sim), 0);
     }
 };

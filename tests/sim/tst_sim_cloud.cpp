@@ -455,9 +455,8 @@ void TestSimCloud::timeStampsAdvanceWithUpdateRate() {
     const auto c = client();
     const QByteArray token = c.login("a@test.example");
     const std::string first = c.snapshot(token, 1)["timeStamp"];
-    QTest::qWait(1400); // 0.02 minutes are 1.2 s
-    const std::string second = c.snapshot(token, 1)["timeStamp"];
-    QVERIFY2(second > first, (first + " / " + second).c_str());
+    // 0.02 minutes are 1.2 s.
+    QTRY_VERIFY_WITH_TIMEOUT(c.snapshot(token, 1)["timeStamp"].get<std::string>() > first, 5000);
 }
 
 void TestSimCloud::timeProgramWritesInBothLayouts() {
@@ -472,9 +471,8 @@ void TestSimCloud::timeProgramWritesInBothLayouts() {
     RawResponse r =
         c.post("/TimeProgram/101/3100", R"({"1": {"2": {"start": 390,"value": 4,"active": true}}})", token);
     QCOMPARE(r.bodyJson()["status"], 1);
-    QTest::qWait(5);
+    QTRY_COMPARE(program()["1"]["2"], (json{{"start", 390}, {"value", 4}, {"active", true}}));
     json after = program();
-    QCOMPARE(after["1"]["2"], (json{{"start", 390}, {"value", 4}, {"active", true}}));
     QCOMPARE(after["1"]["3"], before["1"]["3"]);
     QCOMPARE(after["1"].size(), 6u);
 
@@ -482,9 +480,8 @@ void TestSimCloud::timeProgramWritesInBothLayouts() {
     r = c.post("/TimeProgram/101/3100", R"({"3":{"0": {"start": 360,"value": 2,"active": true},},"5":{},})",
                token);
     QCOMPARE(r.bodyJson()["status"], 1);
-    QTest::qWait(5);
+    QTRY_COMPARE(program()["3"], (json{{"0", {{"start", 360}, {"value", 2}, {"active", true}}}}));
     after = program();
-    QCOMPARE(after["3"], (json{{"0", {{"start", 360}, {"value", 2}, {"active", true}}}}));
     QCOMPARE(after["5"], json::object());
     QCOMPARE(after["0"], before["0"]);
 
@@ -492,9 +489,8 @@ void TestSimCloud::timeProgramWritesInBothLayouts() {
     QCOMPARE(c.post("/TimeProgram/101/3100", R"({"1": {)", token).status, 400);
     r = c.post("/TimeProgram/101/3101", R"({"0": {"0": {"start": 60,"value": 3,"active": true}}})", token);
     const QByteArray commandToken = QByteArray::fromStdString(r.bodyJson()["token"].get<std::string>());
-    QTest::qWait(5);
+    QTRY_COMPARE(c.commandStatus(token, commandToken)["status"], 4);
     const json status = c.commandStatus(token, commandToken);
-    QCOMPARE(status["status"], 4);
     QCOMPARE(status["statusMessage"], "PARA_ACCESS_RES_ValueOutOfRange");
 }
 

@@ -128,10 +128,10 @@ void TestSimCommands::progressesThroughOneTwoZero() {
 
     QCOMPARE(c.commandStatus(token, commandToken)["status"], 1);
     QCOMPARE(c.snapshot(token, 101)["parameters"]["LuftstufeAnwahl"]["value"], 2);
-    QTest::qWait(600);
+    QTest::qWait(600); // the command's timeline: status 2 after one delay
     QCOMPARE(c.commandStatus(token, commandToken)["status"], 2);
     QCOMPARE(c.snapshot(token, 101)["parameters"]["LuftstufeAnwahl"]["value"], 2);
-    QTest::qWait(500);
+    QTest::qWait(500); // the command's timeline: done after the second delay
     const json done = c.commandStatus(token, commandToken);
     QCOMPARE(done["status"], 0);
     QCOMPARE(done["token"].get<std::string>(), commandToken.toStdString());
@@ -331,7 +331,7 @@ void TestSimCommands::stuckCommandStaysInStatusOne() {
     const json reply =
         c.post("/TimeProgram/101/3100", R"({"0": {"0": {"start": 60,"value": 2,"active": true}}})", token)
             .bodyJson();
-    QTest::qWait(60);
+    QTest::qWait(60); // a short wait: the command must still be in status 1
     QCOMPARE(c.commandStatus(token, QByteArray::fromStdString(reply["token"].get<std::string>()))["status"],
              1);
 }
@@ -420,7 +420,7 @@ void TestSimCommands::fansFollowTheLevel() {
     QCOMPARE(
         waitForFinalStatus(live, c.command(live, 1, R"([{"ParaId":1200,"SubId":0,"Value":4}])"))["status"],
         0);
-    QTest::qWait(100);
+    QTest::qWait(100); // the fan's ramp over time: one sample early, one later
     const int early = c.snapshot(live, 1)["parameters"]["DrehzahlVentilatorZuluft"]["value"];
     QTest::qWait(700);
     const int later = c.snapshot(live, 1)["parameters"]["DrehzahlVentilatorZuluft"]["value"];

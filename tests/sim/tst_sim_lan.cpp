@@ -244,9 +244,8 @@ void TestSimLan::tokenAppearsAfterTheUnitsDelay() {
     QCOMPARE(lan("127.0.0.61", "POST", "/api/parameter/55005/0", R"({"value":1})").body,
              QByteArray(R"({"message":"SUCCESS"})"));
     QCOMPARE(lanJson(lan("127.0.0.61", "GET", "/api/parameter/55004"))["values"], json::array({""}));
-    QTest::qWait(80);
-    const json later = lanJson(lan("127.0.0.61", "GET", "/api/parameter/55004"));
-    QVERIFY2(!later["values"][0].get<std::string>().empty(), later.dump().c_str());
+    QTRY_VERIFY(
+        !lanJson(lan("127.0.0.61", "GET", "/api/parameter/55004"))["values"][0].get<std::string>().empty());
 }
 
 void TestSimLan::tokenlessUnits_data() {
@@ -277,7 +276,9 @@ void TestSimLan::freeingASlotEndsThatPairing() {
     const auto c = cloud();
     const QByteArray token = c.login("b@test.example");
     QCOMPARE(lan("127.0.0.61", "POST", "/api/parameter/55005/0", R"({"value":1})").status, 200);
-    QTest::qWait(60); // .61 hands out its token after 50 ms
+    // .61 hands out its token after 50 ms.
+    QTRY_VERIFY(
+        !lanJson(lan("127.0.0.61", "GET", "/api/parameter/55004"))["values"][0].get<std::string>().empty());
     const json values = lanJson(lan("127.0.0.61", "GET", "/api/parameter/55004"))["values"];
     const QByteArray pairing = QByteArray::fromStdString(values[0].get<std::string>());
     QCOMPARE(c.post("/Pairing/PairDevice", "{\"Token\":\"" + pairing + "\"}", token).bodyJson()["resultText"],

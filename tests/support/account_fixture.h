@@ -23,21 +23,7 @@ inline const QString kPassword = QStringLiteral("Lueften#2026");
 // one@ has one unit, multi@ two, none@ none; unconfirmed@ has not confirmed its address;
 // mails to mailfail.example fail.
 inline QByteArray accountScenario() {
-    return R"({
-  "settings": {"liveData": false, "mailFailureDomains": ["mailfail.example"]},
-  "accounts": [
-    {"email": "one@test.example", "password": "Lueften#2026", "units": [31]},
-    {"email": "multi@test.example", "password": "Lueften#2026", "units": [11, 12]},
-    {"email": "none@test.example", "password": "Lueften#2026"},
-    {"email": "unconfirmed@test.example", "password": "Lueften#2026", "confirmed": false},
-    {"email": "gone@mailfail.example", "password": "Lueften#2026"}
-  ],
-  "units": [
-    {"guid": 11, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Bad"}},
-    {"guid": 12, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Anbau"}},
-    {"guid": 31, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Wohnung"}}
-  ]
-})";
+    return testdata::world("account");
 }
 
 struct AccountFixture : SimFixture {

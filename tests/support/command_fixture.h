@@ -20,29 +20,7 @@ namespace statetest {
 // Unit 13's programs have a single switch point per day and an empty Tuesday; unit 14
 // ("Dach") has no ventilation program ("{}").
 inline QByteArray commandScenario() {
-    return R"({
-  "settings": {"liveData": false},
-  "accounts": [
-    {"email": "cmd@test.example", "password": "Lueften#2026", "units": [11, 12, 13, 14, 21, 51]}
-  ],
-  "units": [
-    {"guid": 11, "productId": 14675, "softwareVersion": "V1.29",
-     "values": {"NameLueftung": "Bad", "SensorEmpfindlichkeit": 1}},
-    {"guid": 12, "productId": 14675, "softwareVersion": "V1.29",
-     "values": {"NameLueftung": "Anbau", "SensorEmpfindlichkeit": 2, "FeatureWord": 191}},
-    {"guid": 13, "productId": 14675, "softwareVersion": "V1.29",
-     "values": {"NameLueftung": "Keller", "SensorEmpfindlichkeit": 3},
-     "timePrograms": {"ventilation": [
-       [{"start": "08:00", "value": 3}], [{"start": "10:00", "value": 1}], [],
-       [{"start": "08:00", "value": 3}], [{"start": "08:00", "value": 3}],
-       [{"start": "08:00", "value": 3}], [{"start": "08:00", "value": 3}]]}},
-    {"guid": 14, "productId": 14675, "softwareVersion": "V1.29",
-     "values": {"NameLueftung": "Dach"}, "timePrograms": {"ventilation": []}},
-    {"guid": 21, "productId": 14677, "softwareVersion": "V1.35", "values": {"NameLueftung": "Küche"}},
-    {"guid": 51, "productId": 14676, "unitProductId": 14682, "unitFirmware": "1.35",
-     "softwareVersion": "V1.45", "values": {"NameLueftung": "Flur"}}
-  ]
-})";
+    return testdata::world("commands");
 }
 
 inline velsim::Fault cloudFault(const QString &pattern, const QByteArray &method = {}) {

@@ -3,6 +3,7 @@
 // The state object wired to a simulator running in this process: real HTTP over loopback.
 
 #include "state_fixture.h"
+#include "test_data.h"
 
 #include "controller/login_register_controller.h"
 #include "simulator.h"
@@ -16,24 +17,7 @@ namespace statetest {
 // multi@ has two Vel50 (11, 12) and a Vel30 (21); one@ a single Vel50; split@ one Vel50
 // and one Vel30; none@ nothing.
 inline QByteArray scenario() {
-    return R"({
-  "settings": {"liveData": false},
-  "accounts": [
-    {"email": "multi@test.example", "password": "Lueften#2026", "units": [11, 12, 21]},
-    {"email": "one@test.example", "password": "Lueften#2026", "units": [31]},
-    {"email": "split@test.example", "password": "Lueften#2026", "units": [41, 42]},
-    {"email": "none@test.example", "password": "Lueften#2026"}
-  ],
-  "units": [
-    {"guid": 11, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Bad"}},
-    {"guid": 12, "productId": 14675, "softwareVersion": "V1.29",
-     "values": {"NameLueftung": "Anbau", "FilterMeldungGeraet": 1}},
-    {"guid": 21, "productId": 14677, "softwareVersion": "V1.35", "values": {"NameLueftung": "Küche"}},
-    {"guid": 31, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Wohnung"}},
-    {"guid": 41, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Erdgeschoss"}},
-    {"guid": 42, "productId": 14677, "softwareVersion": "V1.35", "values": {"NameLueftung": "Obergeschoss"}}
-  ]
-})";
+    return testdata::world("state");
 }
 
 // A loopback URL where nothing listens: requests fail with "Connection refused".

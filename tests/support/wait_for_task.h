@@ -9,14 +9,18 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 
-// Runs a task to its end in a nested event loop and gives its result or rethrows its
-// failure. QCoro 0.8's own waitFor() loses a task's exception and then waits forever,
-// so tests of failures use this instead. A task that does not end within the limit
-// fails the test instead of hanging it.
+// Runs a task to its end in a nested event loop and gives its result (none for a
+// Task<>) or rethrows its failure. QCoro 0.8's own waitFor() loses a task's exception
+// and then waits forever, so tests use this instead. A task that does not end within the
+// limit fails the test instead of hanging it.
 namespace wait_detail {
+template <typename T> using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
 template <typename T> struct State {
-    std::optional<T> result;
+    std::optional<Stored<T>> result;
     std::exception_ptr error;
     bool done = false;
     QEventLoop *loop = nullptr;
@@ -24,7 +28,12 @@ template <typename T> struct State {
 
 template <typename T> QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<State<T>> state) {
     try {
-        state->result.emplace(co_await task);
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+            state->result.emplace();
+        } else {
+            state->result.emplace(co_await task);
+        }
     } catch (...) {
         state->error = std::current_exception();
     }
@@ -48,5 +57,6 @@ template <typename T> T waitForTask(QCoro::Task<T> task, int limitMs = 15000) {
         throw std::runtime_error("task did not finish in time");
     if (state->error)
         std::rethrow_exception(state->error);
-    return std::move(*state->result);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*state->result);
 }

@@ -20,6 +20,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 #include <memory>
@@ -68,10 +69,27 @@ public:
     VelShowDialog &dialogs() { return app().dialogs(); }
     ChangeProvider &state() { return app().state(); }
 
-    // The window as it is drawn now.
+    // The window as it is drawn once its layouts have settled.
     QImage grab() {
-        QTest::qWait(50);
+        (void)settle();
         return m_window.grabWindow();
+    }
+
+    // Waits until nothing in the window waits to be laid out, no picture is still loading
+    // and the page stack stands still; false when that does not happen within the limit.
+    bool settle(int timeoutMs = 5000) {
+        return QTest::qWaitFor(
+            [&] {
+                return !QQuickTest::qIsPolishScheduled(&m_window) && !stackBusy() &&
+                       !picturesLoading(m_window.contentItem());
+            },
+            timeoutMs);
+    }
+
+    // Resizes the window and waits until the app has taken the size and laid itself out.
+    bool resizeTo(QSize size) {
+        m_window.resize(size);
+        return QTest::qWaitFor([&] { return m_root->size() == QSizeF(size); }, 5000) && settle();
     }
 
     // Saves the window into the build's picture folder (kept for review) and gives the path.
@@ -88,12 +106,10 @@ public:
     void saveScreenAtBothSizes(const QString &name) {
         const QSize size = m_window.size();
         for (const QSize at : {QSize(1280, 720), QSize(1920, 1080)}) {
-            m_window.resize(at);
-            QTest::qWait(150);
+            (void)resizeTo(at);
             saveScreen(name + QLatin1Char('_') + QString::number(at.width()));
         }
-        m_window.resize(size);
-        QTest::qWait(150);
+        (void)resizeTo(size);
     }
 
     const QTemporaryDir &home() const { return m_home; }
@@ -204,6 +220,14 @@ private:
             return true;
         const auto children = item->childItems();
         return std::any_of(children.begin(), children.end(), [](QQuickItem *child) { return busyIn(child); });
+    }
+    static bool picturesLoading(QQuickItem *item) {
+        constexpr int loading = 2; // Image.Loading
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == loading)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(),
+                           [](QQuickItem *child) { return picturesLoading(child); });
     }
     static void findIn(QQuickItem *item, const QString &name, QQuickItem *&found) {
         if (!item || !item->isVisible())

@@ -43,6 +43,25 @@ inline QList<QQuickItem *> textItems(QQuickWindow &window, const QString &text) 
     });
 }
 
+// The first visible text that contains `part`, or nullptr.
+inline QQuickItem *textContaining(QQuickWindow &window, const QString &part) {
+    return findItems(window.contentItem(),
+                     [&](QQuickItem *item) {
+                         return item->inherits("QQuickText") &&
+                                item->property("text").toString().contains(part);
+                     })
+        .value(0);
+}
+
+// How opaque the item is drawn: its opacity times its parents' (0 for no item), for
+// waiting until something has faded in.
+inline double shownOpacity(QQuickItem *item) {
+    double opacity = item ? 1.0 : 0.0;
+    for (QQuickItem *i = item; i; i = i->parentItem())
+        opacity *= i->isVisible() ? i->opacity() : 0.0;
+    return opacity;
+}
+
 // The item with that object name anywhere in the window (visible or not).
 inline QQuickItem *itemNamed(QQuickWindow &window, const QString &name) {
     std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *item) -> QQuickItem * {

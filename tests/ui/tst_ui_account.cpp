@@ -2,12 +2,7 @@
 // validation, failed and successful sign-in to each kind of start page, sign-out, and the
 // dialogs' refusal of outside clicks and the back action.
 
-#include "app_window.h"
-
-#include "simulator.h"
-#include "tls_test_ca.h"
-
-#include <QFile>
+#include "test_app.h"
 
 namespace {
 
@@ -20,8 +15,9 @@ bool shows(uitest::AppWindow &window, const QString &text) {
 class TestUiAccount : public QObject {
     Q_OBJECT
 
-    velsim::Simulator sim;
-    std::unique_ptr<uitest::AppWindow> window;
+    uitest::TestApp app;
+    velsim::Simulator &sim = app.sim;
+    uitest::AppWindow *window = nullptr;
 
     void signIn(const QString &email, const QString &password) {
         if (window->topPage() != QLatin1String("/LoginPage")) {
@@ -43,20 +39,10 @@ class TestUiAccount : public QObject {
 
 private slots:
     void initTestCase() {
-        QFile demo(velsim::Simulator::demoScenarioPath());
-        QVERIFY(demo.open(QIODevice::ReadOnly));
-        velsim::SimulatorOptions options;
-        options.port = 0;
-        options.lan = false;
-        options.discoveryPort = 0;
-        options.scenarioJson = demo.readAll();
-        options.logSink = [](const QString &) {};
-        testca::useTransport(options, testca::Transport::Https2);
-        QString error;
-        QVERIFY2(sim.start(options, &error), qPrintable(error));
-        window = std::make_unique<uitest::AppWindow>(
-            QStringList{"--base-url", sim.baseUrl().toString(), "--ca-file", testca::caFile()});
+        QVERIFY(app.start({.commandDelayMs = 700}));
+        window = &app.window();
     }
+    void cleanupTestCase() { app.stop(); }
 
     // Nobody is remembered: the waiting page gives way to the entry page.
     void startsOnTheEntryPage() {
@@ -76,11 +62,11 @@ private slots:
             QQuickItem *button = window->find(QStringLiteral("loginButton"));
             return button ? button->mapToScene(QPointF(0, 0)).y() : -1.0;
         };
-        QTest::qWait(100);
+        QVERIFY(window->settle());
         const qreal before = buttonY();
         window->type(QStringLiteral("emailField"), QStringLiteral("d"));
-        QTest::qWait(100);
-        QVERIFY(shows(*window, QStringLiteral("E-Mail")));
+        QTRY_VERIFY(shows(*window, QStringLiteral("E-Mail")));
+        QVERIFY(window->settle());
         QCOMPARE(buttonY(), before);
         window->type(QStringLiteral("emailField"), QString());
         window->click(QStringLiteral("loginButton"));
@@ -109,7 +95,7 @@ private slots:
         const int depth = window->navigator().depth();
         QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(15, 15));
         QTest::keyClick(&window->window(), Qt::Key_Escape);
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: neither may close the dialog
         QCOMPARE(window->navigator().depth(), depth);
 
         waitForRetry();
@@ -169,10 +155,10 @@ private slots:
         window->click(QStringLiteral("deleteAccountRow"));
         QTRY_VERIFY(window->dialogs().topDialog());
         QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Konto unwiderruflich löschen?"));
-        QTest::qWait(100);
+        QVERIFY(window->settle());
         QTest::keyClick(&window->window(), Qt::Key_Return);
         QTest::keyClick(&window->window(), Qt::Key_Enter);
-        QTest::qWait(300);
+        QTest::qWait(300); // a short wait: neither key may delete the account
         QVERIFY(window->dialogs().topDialog());
         QVERIFY(!window->state().isLoading());
         QVERIFY(window->state().core().currentUser());
@@ -231,7 +217,7 @@ private slots:
         QTest::keyClick(&window->window(), Qt::Key_Return);
         QVERIFY(window->waitForPage(QStringLiteral("ForgetPasswordPage")));
         QTRY_VERIFY(window->find(QStringLiteral("codeField")));
-        QTest::qWait(500);
+        QTest::qWait(500); // a short wait: no second code or page may follow
         QCOMPARE(window->navigator().routes().count(QStringLiteral("ForgetPasswordPage")), 1);
         QCOMPARE(sim.mails().size(), mailsBefore + 1);
         // The page has no back arrow of its own.
@@ -252,7 +238,7 @@ private slots:
         window->state().core().setStatusIsLoading(QStringLiteral("Registierung läuft..."));
         QTRY_VERIFY(!window->find(QStringLiteral("signInBackArrow")));
         QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(28, 28));
-        QTest::qWait(200);
+        QTest::qWait(200); // a short wait: the click must not go back
         QCOMPARE(window->topPage(), QStringLiteral("/RegisterPage"));
         window->saveScreenAtBothSizes(QStringLiteral("account_register_loading"));
         window->state().core().setStatusIsReady();

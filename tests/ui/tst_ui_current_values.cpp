@@ -29,16 +29,16 @@ int snapshotsOf(const velsim::Simulator &sim, int guid) {
 class TestUiCurrentValues : public QObject {
     Q_OBJECT
 
-    DemoApp m_app;
+    TestApp m_app;
     velsim::Simulator &m_sim = m_app.sim;
 
-    AppWindow &window() { return *m_app.window; }
+    AppWindow &window() { return m_app.window(); }
 
     // Opens the unit's page from the home page, as a card tap does.
     CurrentValuesPresenter *open(int guid, int mode, QSize size = QSize(1280, 720)) {
         AppWindow &w = window();
         w.window().resize(size);
-        signIn(w, QStringLiteral("demo@vel.example"), mode, QStringLiteral("/HomePage"));
+        m_app.signIn(QStringLiteral("demo@vel.example"), mode, QStringLiteral("/HomePage"));
         w.state().units()->openVentilationUnit(guid, QStringLiteral("/CurrentValuesPage"));
         if (!w.waitForPage(QStringLiteral("/CurrentValuesPage")))
             qWarning("the current values page did not open");
@@ -50,13 +50,14 @@ class TestUiCurrentValues : public QObject {
         });
         if (!shown)
             qWarning("the current values page did not show its rows");
-        QTest::qWait(1300); // the gauges' animations and the pictures
+        if (!settleWithGauges(w)) // the gauges' animations and the pictures
+            qWarning("the current values page did not settle");
         return values;
     }
 
 private slots:
     void initTestCase() { QVERIFY(m_app.start()); }
-    void cleanupTestCase() { m_app.window.reset(); }
+    void cleanupTestCase() { m_app.stop(); }
 
     void unitOfEachType_data() {
         QTest::addColumn<int>("guid");
@@ -120,8 +121,7 @@ private slots:
         QCOMPARE(axisLabels.toStringList(), expectedLabels);
         w.saveScreen(QStringLiteral("values_%1_%2_1280").arg(type, mode == 1 ? "expert" : "standard"));
         if (mode == 1) {
-            w.window().resize(1920, 1080);
-            QTest::qWait(400);
+            QVERIFY(w.resizeTo(QSize(1920, 1080)));
             w.saveScreen(QStringLiteral("values_%1_expert_1920").arg(type));
         }
     }
@@ -147,7 +147,7 @@ private slots:
         if (width == 900) {
             QQuickItem *scroller = findNewest(w, QStringLiteral("currentValuesScroller"));
             scroller->setProperty("contentY", 560);
-            QTest::qWait(1000);
+            QVERIFY(settleWithGauges(w));
             w.saveScreen(QStringLiteral("values_vel50_expert_900_scrolled"));
         }
     }

@@ -30,10 +30,10 @@ constexpr int wohnzimmerRefreshMs = 1200;
 class TestUiEditTargets : public QObject {
     Q_OBJECT
 
-    DemoApp m_app;
+    TestApp m_app;
     velsim::Simulator &m_sim = m_app.sim;
 
-    AppWindow &window() { return *m_app.window; }
+    AppWindow &window() { return m_app.window(); }
     QQuickWindow &quick() { return window().window(); }
     StateCore &core() { return window().state().core(); }
     Navigator &navigator() { return window().navigator(); }
@@ -124,7 +124,7 @@ class TestUiEditTargets : public QObject {
     }
     // The home page of a fresh expert session, the only page.
     void freshHome() {
-        signIn(window(), QStringLiteral("demo@vel.example"), 1, QStringLiteral("/HomePage"));
+        m_app.signIn(QStringLiteral("demo@vel.example"), 1, QStringLiteral("/HomePage"));
         QTRY_VERIFY(findVisible(window(), QStringLiteral("card_%1").arg(wohnzimmer)));
         waitUntilReady();
         m_sim.clearRequests();
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(m_sim.setUnitParameter(dachgeschoss, QStringLiteral("FeatureWord"), 159 | 32));
     }
     void cleanupTestCase() {
-        m_app.window.reset();
+        m_app.stop();
         setDelayScale(1.0);
     }
     void cleanup() {
@@ -179,7 +179,7 @@ private slots:
         }
         QCOMPARE(window().state().units()->unitsForModification(), (QList<qint64>{wohnzimmer, dachgeschoss}));
         key(Qt::Key_Escape); // back
-        QTest::qWait(300);
+        QVERIFY(window().settle());
         if (window().topPage() == QLatin1String("/HomePage"))
             openUnitFromHome(kueche);
         QVERIFY(window().waitForPage(QStringLiteral("/CurrentValuesPage")));
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(!shownMarked(1));
 
         m_sim.clearRequests();
-        QTest::qWait(3 * wohnzimmerRefreshMs);
+        QTest::qWait(3 * wohnzimmerRefreshMs); // a wait that proves the page does not refresh
         QCOMPARE(requests("GET", "/api/Snapshot/").size(), 0);
         QVERIFY(shownMarked(3) && shownMarked(5));
         QVERIFY(!shownMarked(1));
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(shownStart >= before);
 
         m_sim.clearRequests();
-        QTest::qWait(3 * wohnzimmerRefreshMs);
+        QTest::qWait(3 * wohnzimmerRefreshMs); // a wait that proves the page does not refresh
         QCOMPARE(programs.getSelectedSwitchPointValueCurrentVentilationUnit(), QStringLiteral("1"));
         QVERIFY(window().visibleTexts().contains(QStringLiteral("%1:%2 Uhr")
                                                      .arg(shownStart / 60, 2, 10, QLatin1Char('0'))
@@ -325,7 +325,7 @@ private slots:
         const QString minute =
             QString::number(programs.getSelectedSwitchPointTimeMinuteCurrentVentilationUnit());
 
-        waitFor(window().state().units()->updateVentilationUnitData());
+        waitForTask(window().state().units()->updateVentilationUnitData());
         QCOMPARE(programs.getSelectedSwitchPointValueCurrentVentilationUnit(), QStringLiteral("1"));
         QCOMPARE(QString::number(programs.getSelectedSwitchPointTimeHourCurrentVentilationUnit()), hour);
         QCOMPARE(QString::number(programs.getSelectedSwitchPointTimeMinuteCurrentVentilationUnit()), minute);

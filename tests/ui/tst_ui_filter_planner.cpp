@@ -48,11 +48,11 @@ QQuickItem *buttonIn(QQuickItem *item, const QString &text) {
 class TestUiFilterPlanner : public QObject {
     Q_OBJECT
 
-    DemoApp m_app;
+    TestApp m_app;
     velsim::Simulator &m_sim = m_app.sim;
     QTemporaryDir m_files;
 
-    AppWindow &window() { return *m_app.window; }
+    AppWindow &window() { return m_app.window(); }
     StateCore &core() { return window().state().core(); }
     VelDialogModel *messageDialog() { return window().dialogs().topDialog(); }
     FilterPlannerPresenter *planner() { return newestOwned<FilterPlannerPresenter>(window()); }
@@ -113,11 +113,9 @@ class TestUiFilterPlanner : public QObject {
 
     void saveBoth(const QString &name) {
         window().saveScreen(name + QStringLiteral("_1280"));
-        window().window().resize(1920, 1080);
-        QTest::qWait(250);
+        QVERIFY(window().resizeTo(QSize(1920, 1080)));
         window().saveScreen(name + QStringLiteral("_1920"));
-        window().window().resize(1280, 720);
-        QTest::qWait(250);
+        QVERIFY(window().resizeTo(QSize(1280, 720)));
     }
 
     void waitUntilReady() { QTRY_VERIFY_WITH_TIMEOUT(!core().isLoading(), 20000); }
@@ -138,8 +136,8 @@ class TestUiFilterPlanner : public QObject {
         }
         click(w, menuButton);
         QTRY_VERIFY(findVisible(w, QStringLiteral("menu_calendar")));
-        QTest::qWait(400); // the drawer slides in
-        click(w, findVisible(w, QStringLiteral("menu_calendar")));
+        // Clicked once the drawer has slid in and stands still.
+        click(w.window(), findVisible(w, QStringLiteral("menu_calendar")));
         QVERIFY(w.waitForPage(QStringLiteral("/FilterPlannerPage")));
         QTRY_VERIFY(rowItem(wohnzimmer));
     }
@@ -148,10 +146,10 @@ private slots:
     void initTestCase() {
         QVERIFY(m_files.isValid());
         QVERIFY(m_app.start());
-        signIn(window(), QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
+        m_app.signIn(QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
         QCOMPARE(core().units().size(), 8);
     }
-    void cleanupTestCase() { m_app.window.reset(); }
+    void cleanupTestCase() { m_app.stop(); }
     void cleanup() {
         m_sim.clearFaults();
         QTRY_VERIFY(!messageDialog());
@@ -184,11 +182,9 @@ private slots:
         QVERIFY(showsText(w, QStringLiteral("8 Geräte, davon 2 mit Filterwechsel in den nächsten 14 Tagen")));
         saveBoth(QStringLiteral("filter_planner"));
         // The smallest window the host allows.
-        w.window().resize(800, 600);
-        QTest::qWait(250);
+        QVERIFY(w.resizeTo(QSize(800, 600)));
         w.saveScreen(QStringLiteral("filter_planner_800"));
-        w.window().resize(1280, 720);
-        QTest::qWait(250);
+        QVERIFY(w.resizeTo(QSize(1280, 720)));
     }
 
     // The save dialog writes the calendar; the file read back has one event per dated unit.
@@ -198,12 +194,13 @@ private slots:
         QObject *dialog = nullptr;
         QTRY_VERIFY((dialog = ownedNamed(w.window().contentItem(), QStringLiteral("calendarSaveDialog"))) &&
                     dialog->property("visible").toBool());
-        QTest::qWait(300);
+        QVERIFY(w.settle());
         saveBoth(QStringLiteral("filter_planner_save_dialog"));
         const QString path = m_files.filePath(QStringLiteral("Filterwechsel Demo.ics"));
         // The user goes to the folder, types the name and saves.
         dialog->setProperty("currentFolder", QUrl::fromLocalFile(m_files.path()));
-        QTest::qWait(200);
+        QTRY_VERIFY(w.find(QStringLiteral("fileNameTextField")));
+        QVERIFY(w.settle());
         w.type(QStringLiteral("fileNameTextField"), QStringLiteral("Filterwechsel Demo.ics"));
         QTest::keyClick(&w.window(), Qt::Key_Return);
         click(w, buttonWithText(QStringLiteral("Speichern")));

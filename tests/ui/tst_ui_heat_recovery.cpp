@@ -7,23 +7,19 @@
 
 #include "current_values_presenter.h"
 
-#include <QFile>
-
-#include <nlohmann/json.hpp>
-
 using namespace uitest;
 
 class TestUiHeatRecovery : public QObject {
     Q_OBJECT
 
-    DemoApp m_app;
+    TestApp m_app;
     velsim::Simulator &m_sim = m_app.sim;
 
-    AppWindow &window() { return *m_app.window; }
+    AppWindow &window() { return m_app.window(); }
 
     CurrentValuesPresenter *open(qint64 guid, int mode) {
         AppWindow &w = window();
-        signIn(w, QStringLiteral("demo@vel.example"), mode, QStringLiteral("/HomePage"));
+        m_app.signIn(QStringLiteral("demo@vel.example"), mode, QStringLiteral("/HomePage"));
         w.state().units()->openVentilationUnit(guid, QStringLiteral("/CurrentValuesPage"));
         if (!w.waitForPage(QStringLiteral("/CurrentValuesPage")))
             qWarning("the current values page did not open");
@@ -44,17 +40,9 @@ private slots:
     void initTestCase() {
         // The demo world with its temperatures held still (no swinging values, the bypass
         // state as set), so that the ratios are known.
-        QFile demo(velsim::Simulator::demoScenarioPath());
-        QVERIFY(demo.open(QIODevice::ReadOnly));
-        nlohmann::ordered_json world = nlohmann::ordered_json::parse(demo.readAll().toStdString());
-        world["settings"]["liveData"] = false;
-        startDemoSimulator(m_sim, QByteArray::fromStdString(world.dump()));
-        m_app.window =
-            std::make_unique<AppWindow>(QStringList{QStringLiteral("--base-url"), m_sim.baseUrl().toString(),
-                                                    QStringLiteral("--ca-file"), testca::caFile()});
-        QVERIFY(window().app().started());
+        QVERIFY(m_app.start({.worldSettings = {{"liveData", false}}}));
     }
-    void cleanupTestCase() { m_app.window.reset(); }
+    void cleanupTestCase() { m_app.stop(); }
 
     void rowByUnit_data() {
         QTest::addColumn<qint64>("guid");
@@ -91,10 +79,9 @@ private slots:
         QVERIFY(tooltip.contains(
             QStringLiteral("(Zuluft − Lufteintritt Gerät) ÷ (Abluft − Lufteintritt Gerät)")));
         QVERIFY(tooltip.contains(QStringLiteral("Bypass inaktiv")));
-        QTest::qWait(1300); // the gauges' animations
+        QVERIFY(settleWithGauges(w)); // the gauges' animations
         w.saveScreen(QStringLiteral("values_heat_recovery_1280"));
-        w.window().resize(1920, 1080);
-        QTest::qWait(400);
+        QVERIFY(w.resizeTo(QSize(1920, 1080)));
         w.saveScreen(QStringLiteral("values_heat_recovery_1920"));
         w.window().resize(1280, 720);
 

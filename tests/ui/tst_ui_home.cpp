@@ -33,10 +33,10 @@ QList<qint64> selection(AppWindow &window) {
 class TestUiHome : public QObject {
     Q_OBJECT
 
-    DemoApp m_app;
+    TestApp m_app;
     velsim::Simulator &m_sim = m_app.sim;
 
-    AppWindow &window() { return *m_app.window; }
+    AppWindow &window() { return m_app.window(); }
 
     // The demo account on a fresh home page; three more Vel50 get Wohnzimmer's equipment
     // word: Dachgeschoß (online), Keller (offline) and Gästezimmer (firmware too old).
@@ -44,14 +44,14 @@ class TestUiHome : public QObject {
         for (const int guid : {10102, 10106, 10108})
             QVERIFY(m_sim.setUnitParameter(guid, QStringLiteral("FeatureWord"), 159));
         window().window().resize(size);
-        signIn(window(), QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
+        m_app.signIn(QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
         QTRY_VERIFY(findVisible(window(), QStringLiteral("card_10101")));
-        QTest::qWait(300); // pictures load asynchronously
+        QVERIFY(window().settle()); // pictures load asynchronously
     }
 
 private slots:
     void initTestCase() { QVERIFY(m_app.start()); }
-    void cleanupTestCase() { m_app.window.reset(); }
+    void cleanupTestCase() { m_app.stop(); }
 
     void cardLooksAndSelectionRules() {
         openHome();
@@ -80,7 +80,7 @@ private slots:
         longPress(w, findVisible(w, QStringLiteral("card_10101")));
         QCOMPARE(selection(w), QList<qint64>{10101});
         QTRY_VERIFY(findVisible(w, QStringLiteral("selectAllButton")));
-        QTest::qWait(300);
+        QVERIFY(w.settle());
         w.saveScreen(QStringLiteral("home_selection_started"));
 
         // A right click on a unit of another type says why it cannot join.
@@ -98,10 +98,13 @@ private slots:
         QVERIFY(findVisible(w, QStringLiteral("card_10101"))->property("isSelected").toBool());
         QVERIFY(findVisible(w, QStringLiteral("card_10103"))->property("muted").toBool());
         QVERIFY(!findVisible(w, QStringLiteral("card_10106"))->property("muted").toBool());
-        QTest::qWait(2200); // the overlay of the right click is gone
+        // The overlay of the right click goes by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !showsTextContaining(w, QStringLiteral("Es können nur Geräte desselben Typs und Ausstattung")),
+            5000);
         QMetaObject::invokeMethod(list, "positionViewAtBeginning");
         QTest::mouseMove(&w.window(), QPoint(20, 700));
-        QTest::qWait(100);
+        QVERIFY(w.settle());
         w.saveScreen(QStringLiteral("home_multiselection_1280"));
 
         // Settings for the selection: the first selected unit, in multi-selection mode.
@@ -111,7 +114,7 @@ private slots:
         QCOMPARE(*w.state().core().currentVentilationUnit()->guid, qint64(10101));
         w.navigator().pop();
         QTRY_VERIFY(findVisible(w, QStringLiteral("selectAllButton")));
-        QTest::qWait(500); // the page's way back in
+        QVERIFY(w.settle()); // the page's way back in
 
         // The second press of select-all gives them back; the buttons go.
         click(w, findVisible(w, QStringLiteral("selectAllButton")));
@@ -202,13 +205,13 @@ private slots:
         AppWindow &w = window();
         QQuickItem *list = findVisible(w, QStringLiteral("ventilationUnitList"));
         list->setProperty("contentY", 260);
-        QTest::qWait(100);
+        QVERIFY(w.settle());
         const qreal position = list->property("contentY").toReal();
         QVERIFY(position > 200);
         QVERIFY(m_sim.setUnitParameter(10105, QStringLiteral("NameLueftung"), "Bad unten"));
         StateCore &core = w.state().core();
         QVERIFY(core.setCurrentVentilationUnit(core.unitByGuid(10105)));
-        waitFor(w.state().units()->updateVentilationUnitData());
+        waitForTask(w.state().units()->updateVentilationUnitData());
         QTRY_VERIFY(showsText(w, QStringLiteral("Bad unten")));
         QCOMPARE(list->property("contentY").toReal(), position);
         QVERIFY(m_sim.setUnitParameter(10105, QStringLiteral("NameLueftung"), "Bad oben"));
@@ -225,7 +228,7 @@ private slots:
         click(w, removes.first());
         QTRY_VERIFY(showsText(w, QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?")));
         w.saveScreen(QStringLiteral("home_delete_question"));
-        waitFor(w.dialogs().pressButton(0));
+        waitForTask(w.dialogs().pressButton(0));
         QTRY_VERIFY(!showsText(w, QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?")));
         QCOMPARE(w.state().core().units().size(), 8);
     }
@@ -244,7 +247,7 @@ private slots:
         click(w, findVisible(w, QStringLiteral("reloadButton")));
         QTRY_VERIFY_WITH_TIMEOUT(showsText(w, QStringLiteral("Nicht alle Geräte geladen")), 10000);
         w.saveScreen(QStringLiteral("home_failed_unit_dialog"));
-        waitFor(w.dialogs().pressButton(0));
+        waitForTask(w.dialogs().pressButton(0));
         QTRY_VERIFY(!w.state().isLoading());
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = findVisible(w, QStringLiteral("failedRow_10101"))));
@@ -279,7 +282,7 @@ private slots:
         QCOMPARE(w.window().activeFocusItem()->objectName(), QStringLiteral("card_10101"));
         QTest::keyClick(&w.window(), Qt::Key_Space);
         QCOMPARE(selection(w), QList<qint64>{10101});
-        QTest::qWait(100);
+        QVERIFY(w.settle());
         w.saveScreen(QStringLiteral("home_keyboard_focus"));
         QTest::keyClick(&w.window(), Qt::Key_Return);
         QTRY_COMPARE(w.navigator().routes().last(), QStringLiteral("/CurrentValuesPage"));
@@ -296,11 +299,13 @@ private slots:
         QCOMPARE(icons.size(), 1);
         QTest::mouseMove(&w.window(), centreOf(icons.first()));
         QTRY_VERIFY(showsText(w, QStringLiteral("Daten sind nicht aktuell.")));
-        QTest::qWait(400); // the tooltip fades in
+        QTRY_COMPARE(
+            shownOpacity(textItems(w.window(), QStringLiteral("Daten sind nicht aktuell.")).value(0)),
+            1.0); // the tooltip fades in
         w.saveScreen(QStringLiteral("home_warning_tooltip"));
         // A tap on it does not open the unit.
         click(w, icons.first());
-        QTest::qWait(200);
+        QTest::qWait(200); // a short wait: the tap must not open the unit
         QCOMPARE(w.navigator().routes().last(), QStringLiteral("/HomePage"));
         QTest::mouseMove(&w.window(), QPoint(20, 700));
     }
@@ -338,7 +343,8 @@ private slots:
         QCOMPARE(selection(w).size(), 2);
         w.saveScreen(QStringLiteral("home_multiselection_1920"));
         w.state().units()->clearUnitsForModification();
-        QTest::qWait(100);
+        QTRY_VERIFY(!findVisible(w, QStringLiteral("selectAllButton")));
+        QVERIFY(w.settle());
         w.saveScreen(QStringLiteral("home_cards_1920"));
     }
 

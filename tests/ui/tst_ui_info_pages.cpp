@@ -3,7 +3,7 @@
 // service contact is edited through its dialog.
 
 #include "page_interaction.h"
-#include "signed_in_app.h"
+#include "test_app.h"
 
 #include <QApplication>
 
@@ -22,7 +22,7 @@ const QString filterPurchase = QStringLiteral(
 class TestUiInfoPages : public QObject {
     Q_OBJECT
 
-    SignedInApp m_app;
+    TestApp m_app;
 
     QQuickWindow &window() { return m_app.quick(); }
     Navigator &navigator() { return m_app.navigator(); }
@@ -38,7 +38,7 @@ class TestUiInfoPages : public QObject {
 
 private slots:
     void initTestCase() {
-        m_app.start();
+        QVERIFY(m_app.start({.commandDelayMs = 100, .documents = true, .recordUrls = true}));
         m_app.signIn();
     }
 
@@ -164,8 +164,7 @@ private slots:
         const QString name =
             QStringLiteral("info_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
         m_app.window().saveScreen(name);
-        window().resize(1920, 1080);
-        QTest::qWait(100);
+        QVERIFY(m_app.window().resizeTo(QSize(1920, 1080)));
         m_app.window().saveScreen(name + QStringLiteral("_1080"));
     }
 
@@ -240,7 +239,7 @@ private slots:
         unit->identification = QStringLiteral("Vel-X9");
         m_app.open("/DeviceErrorPage", "Arbeitszimmer");
         QVERIFY(clickText(window(), "Übersicht aller Fehlermeldungen mit Erklärung"));
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: the link must open nothing
         QCOMPARE(navigator().routes(), QStringList{"/DeviceErrorPage"});
         QVERIFY(m_app.launcher.asked.isEmpty());
         unit->identification = identification;
@@ -286,7 +285,7 @@ private slots:
         // While the change is sent the page shows the loading text and refuses back.
         QTRY_VERIFY(m_app.core().isLoading());
         QVERIFY(!navigator().maybePop());
-        QTest::qWait(250);
+        QVERIFY(m_app.window().settle());
         m_app.window().saveScreen("info_service_contact_sending");
         QTRY_VERIFY_WITH_TIMEOUT(!m_app.core().isLoading(), 15000);
         QTRY_VERIFY(m_app.window().visibleTexts().contains("Installateur Huber"));

@@ -21,12 +21,6 @@ namespace {
 
 const QString empty = QStringLiteral("empty@vel.example");
 
-quint16 freeUdpPort() {
-    QUdpSocket socket;
-    socket.bind(QHostAddress::LocalHost, 0);
-    return socket.localPort();
-}
-
 // LAN requests the simulator received, as "<address><path> <body>".
 QStringList lanRequests(const velsim::Simulator &sim) {
     QStringList lines;
@@ -100,8 +94,9 @@ struct ChoiceLayout {
 class TestUiPairing : public QObject {
     Q_OBJECT
 
-    velsim::Simulator sim;
-    std::unique_ptr<AppWindow> window;
+    TestApp app;
+    velsim::Simulator &sim = app.sim;
+    AppWindow *window = nullptr;
 
     void setUnitAnswers(const QString &address, bool answers) {
         QVERIFY(sim.setLanUnitOptions(QHostAddress(address), {{"answersDiscovery", answers}}));
@@ -109,11 +104,9 @@ class TestUiPairing : public QObject {
 
     // Pictures of the window as it is now, at 1280x720 and at 1920x1080.
     void shoot(const QString &name) {
-        window->window().resize(1920, 1080);
-        QTest::qWait(250);
+        QVERIFY(window->resizeTo(QSize(1920, 1080)));
         window->saveScreen(name + QStringLiteral("_1920"));
-        window->window().resize(1280, 720);
-        QTest::qWait(250);
+        QVERIFY(window->resizeTo(QSize(1280, 720)));
         window->saveScreen(name + QStringLiteral("_1280"));
     }
 
@@ -132,8 +125,8 @@ class TestUiPairing : public QObject {
 
     // How the control-panel choices stand in a window of that width.
     ChoiceLayout choiceLayoutAt(int width) {
-        window->window().resize(width, 720);
-        QTest::qWait(150);
+        if (!window->resizeTo(QSize(width, 720)))
+            qWarning("the window did not settle at width %d", width);
         QQuickItem *grid = findVisible(*window, QStringLiteral("controlPanelChoices"));
         QQuickItem *first = findVisible(*window, QStringLiteral("controlPanel_0"));
         QQuickItem *second = findVisible(*window, QStringLiteral("controlPanel_1"));
@@ -156,7 +149,7 @@ class TestUiPairing : public QObject {
     // Clicks an item once the page has laid itself out after the last change.
     void clickSettled(const QString &name) {
         QTRY_VERIFY2(findVisible(*window, name), qPrintable(name));
-        QTest::qWait(100);
+        QVERIFY(window->settle());
         click(*window, findVisible(*window, name));
     }
 
@@ -168,27 +161,13 @@ class TestUiPairing : public QObject {
 
 private slots:
     void initTestCase() {
-        velsim::SimulatorOptions options;
-        options.port = 0;
-        options.lan = true;
-        options.lanHttpPort = 0;
-        options.discoveryPort = freeUdpPort();
-        options.commandDelayMs = 50;
-        options.scenarioPath = velsim::Simulator::demoScenarioPath();
-        options.logSink = [](const QString &) {};
-        testca::useTransport(options, testca::Transport::Https2);
-        QString error;
-        QVERIFY2(sim.start(options, &error), qPrintable(error));
+        QVERIFY(app.startSimulator({.lan = true, .documents = true}));
         // The unknown product answers only in its own test: its dialog would cover every page.
         setUnitAnswers(QStringLiteral("127.0.0.24"), false);
-        window = std::make_unique<AppWindow>(QStringList{
-            "--base-url", sim.baseUrl().toString(), "--ca-file", testca::caFile(), "--document-host",
-            sim.documentHost(), "--discovery-broadcast", options.broadcastAddress.toString(),
-            "--discovery-port", QString::number(sim.discoveryPort()), "--lan-http-port",
-            QString::number(sim.lanHttpPort())});
-        QVERIFY(window->app().started());
+        QVERIFY(app.startApp());
+        window = &app.window();
         // An account without units starts on the search page.
-        signIn(*window, empty, 0, window->state().units()->getCorrectStartPage());
+        app.signIn(empty, 0, window->state().units()->getCorrectStartPage());
         QVERIFY(window->waitForPage(QStringLiteral("/FindDevicesLocalNetworkPage")));
     }
 
@@ -223,8 +202,7 @@ private slots:
         QCOMPARE(wide.columns, 3);
         QVERIFY(!wide.stacked);
         QCOMPARE(wide.pictureWidth, 701 / 4.0);
-        window->window().resize(1280, 720);
-        QTest::qWait(150);
+        QVERIFY(window->resizeTo(QSize(1280, 720)));
     }
 
     void touchPage() {
@@ -264,7 +242,7 @@ private slots:
         QVERIFY(window->navigator().maybePop());
         QTRY_COMPARE(window->navigator().routes(), before);
         QVERIFY(window->waitForPage(before.last()));
-        QTest::qWait(300); // the way back in
+        QVERIFY(window->settle()); // the way back in
     }
 
     // The Mini page: its first step is open and links the guide on the document host.
@@ -373,7 +351,7 @@ private slots:
         shoot(QStringLiteral("pairing_list_paired"));
 
         click(*window, paired);
-        QTest::qWait(300);
+        QTest::qWait(300); // a short wait: the click must not open a page or a dialog
         QCOMPARE(window->topPage(), QStringLiteral("/SelectFoundedDevicePage"));
         QVERIFY(!window->dialogs().topDialog());
 
@@ -385,7 +363,7 @@ private slots:
         shoot(QStringLiteral("pairing_firmware_dialog"));
         // Neither a click outside nor the back action closes it; "Ok" does.
         QTest::keyClick(&window->window(), Qt::Key_Escape);
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: the back action must not close the dialog
         QVERIFY(window->dialogs().topDialog());
         pressDialogButton(0);
         QCOMPARE(window->topPage(), QStringLiteral("/SelectFoundedDevicePage"));
@@ -423,7 +401,7 @@ private slots:
         QCOMPARE(host.writeDatagram(reply, QHostAddress::LocalHost, sim.discoveryPort()),
                  qint64(reply.size()));
         QTRY_VERIFY_WITH_TIMEOUT(rowWithSerial(*window, QStringLiteral("SPOOF001")), 5000);
-        QTest::qWait(100);
+        QVERIFY(window->settle());
 
         QQuickItem *row = rowWithSerial(*window, QStringLiteral("SPOOF001"));
         const QList<QQuickItem *> shown = textItemsShowing(row, identification);
@@ -524,7 +502,7 @@ private slots:
     void notificationOpensTheDeviceErrorPage() {
         window->navigator().pushAndRemoveAll(QStringLiteral("/VelWaitingLogoutPage"));
         QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
-        signIn(*window, QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
+        app.signIn(QStringLiteral("demo@vel.example"), 0, QStringLiteral("/HomePage"));
         QVERIFY(window->waitForPage(QStringLiteral("/HomePage")));
 
         const QString data =
@@ -543,7 +521,7 @@ private slots:
         window->saveScreen(QStringLiteral("pairing_notification_device_error"));
     }
 
-    void cleanupTestCase() { window.reset(); }
+    void cleanupTestCase() { app.stop(); }
 };
 
 QTEST_MAIN(TestUiPairing)

@@ -5,18 +5,14 @@
 // (display, editing, copying, the load error). Every page is also rendered at 1280×720
 // and 1920×1080 into build/screens/ for review.
 
-#include "app_window.h"
 #include "page_interaction.h"
+#include "test_app.h"
 
 #include "change_notifier/account_part.h"
 #include "change_notifier/commands_part.h"
 #include "change_notifier/programs_part.h"
 #include "change_notifier/units_part.h"
 #include "platform/delay.h"
-#include "simulator.h"
-#include "tls_test_ca.h"
-
-#include <QFile>
 
 #include <cmath>
 
@@ -72,8 +68,9 @@ QQuickItem *childNamed(QQuickItem *item, const QString &name) {
 class TestUiSettings : public QObject {
     Q_OBJECT
 
-    velsim::Simulator sim;
-    std::unique_ptr<uitest::AppWindow> window;
+    uitest::TestApp app;
+    velsim::Simulator &sim = app.sim;
+    uitest::AppWindow *window = nullptr;
 
     ChangeProvider &state() { return window->state(); }
     StateCore &core() { return state().core(); }
@@ -124,7 +121,7 @@ class TestUiSettings : public QObject {
         QQuickItem *item = row(id);
         QVERIFY2(item, qPrintable(id));
         list()->setProperty("contentY", qMax(0.0, item->y() - 120));
-        QTest::qWait(30);
+        QVERIFY(window->settle());
         window->click(item);
     }
     void key(Qt::Key k, int times = 1) {
@@ -144,22 +141,11 @@ class TestUiSettings : public QObject {
 
 private slots:
     void initTestCase() {
-        QFile demo(velsim::Simulator::demoScenarioPath());
-        QVERIFY(demo.open(QIODevice::ReadOnly));
-        velsim::SimulatorOptions options;
-        options.port = 0;
-        options.lan = false;
-        options.discoveryPort = 0;
-        options.commandDelayMs = 250;
-        options.scenarioJson = demo.readAll();
-        options.logSink = [](const QString &) {};
-        testca::useTransport(options, testca::Transport::Https2);
-        QString error;
-        QVERIFY2(sim.start(options, &error), qPrintable(error));
+        QVERIFY(app.startSimulator({.commandDelayMs = 250}));
         // Polls 100 ms apart; the restart's wait 1 s.
         setDelayScale(0.2);
-        window = std::make_unique<uitest::AppWindow>(
-            QStringList{"--base-url", sim.baseUrl().toString(), "--ca-file", testca::caFile()});
+        QVERIFY(app.startApp());
+        window = &app.window();
         QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
         state().account()->login(QStringLiteral("demo@vel.example"), QStringLiteral("Lueften#2026"), false);
         QVERIFY(window->waitForPage(QStringLiteral("/HomePage"), 20000));
@@ -167,7 +153,7 @@ private slots:
         waitUntilReady();
     }
     void cleanupTestCase() {
-        window.reset();
+        app.stop();
         setDelayScale(1.0);
     }
     void cleanup() {
@@ -239,7 +225,10 @@ private slots:
             const QPointF label = target->mapToScene(QPointF(60, target->height() / 2));
             QTest::mouseMove(&window->window(), label.toPoint());
             QTRY_VERIFY(!window->visibleTexts().filter(QStringLiteral("Hat nur einen Einfluss")).isEmpty());
-            QTest::qWait(300);
+            // The tooltip fades in.
+            QTRY_COMPARE(uitest::shownOpacity(uitest::textContaining(
+                             window->window(), QStringLiteral("Hat nur einen Einfluss"))),
+                         1.0);
             window->saveScreen(QStringLiteral("settings_tooltip"));
             // It lies beside the label, clear of the values of its row and the rows under it.
             const QList<QQuickItem *> tipTexts =
@@ -265,13 +254,13 @@ private slots:
                                                    QStringLiteral("/HomePage"));
             QVERIFY(window->waitForPage(QStringLiteral("/SettingsPage")));
             QTRY_VERIFY(row(QStringLiteral("TargetRoomTemperature")));
-            QTest::qWait(800);
+            QTest::qWait(800); // a wait longer than the tooltip's delay: it must not appear
             QVERIFY(window->visibleTexts().filter(QStringLiteral("Hat nur einen Einfluss")).isEmpty());
             QTest::mouseMove(&window->window(), label.toPoint() + QPoint(2, 0));
             QTRY_VERIFY(!window->visibleTexts().filter(QStringLiteral("Hat nur einen Einfluss")).isEmpty());
             QTest::mouseMove(&window->window(), QPoint(5, 700));
             list()->setProperty("contentY", 10000);
-            QTest::qWait(50);
+            QVERIFY(window->settle());
             saveBoth(QStringLiteral("settings_expert_%1_bottom").arg(guid));
         }
     }
@@ -320,7 +309,7 @@ private slots:
         saveBoth(QStringLiteral("settings_number_picker"));
         key(Qt::Key_Return);
         QTRY_VERIFY(!window->find(QStringLiteral("pickerWheel")));
-        QTest::qWait(200);
+        QTest::qWait(200); // a short wait: the unchanged value must not be sent
         QVERIFY(!core().isLoading());
         QCOMPARE(posts("/api/Command/").size(), 0);
 
@@ -399,7 +388,7 @@ private slots:
         QTRY_VERIFY(window->find(QStringLiteral("commandProgressList")));
         QTRY_COMPARE(window->find(QStringLiteral("commandProgressList"))->property("count").toInt(), 3);
         QVERIFY(!window->navigator().maybePop());
-        QTest::qWait(300);
+        QVERIFY(window->settle());
         saveBoth(QStringLiteral("settings_multi_progress"));
 
         QTRY_VERIFY_WITH_TIMEOUT(messageDialog(), 20000);
@@ -424,7 +413,7 @@ private slots:
         QVERIFY(airLevel);
         const qreal end = list()->property("contentHeight").toReal() - list()->height();
         list()->setProperty("contentY", qMin(airLevel->y() - 200, end - 40));
-        QTest::qWait(50);
+        QVERIFY(window->settle());
         const qreal position = list()->property("contentY").toReal();
         QVERIFY(position > 100);
         window->click(airLevel);
@@ -463,7 +452,7 @@ private slots:
         saveBoth(QStringLiteral("timeswitch_load_error"));
         key(Qt::Key_Escape);
         QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(20, 300));
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: neither may close the dialog
         QVERIFY(window->navigator().top()->isDialog());
         key(Qt::Key_Return);
         QTRY_VERIFY(!window->navigator().top()->isDialog());
@@ -547,7 +536,7 @@ private slots:
         saveBoth(QStringLiteral("timeswitch_day_display_damper"));
         const int depth = window->navigator().depth();
         window->click(QStringLiteral("switchPoint_0"));
-        QTest::qWait(200);
+        QTest::qWait(200); // a short wait: the click must open nothing
         QCOMPARE(window->navigator().depth(), depth);
         QCOMPARE(state().programs()->selectedSwitchPointIndexOrNone(), -1);
     }
@@ -566,7 +555,7 @@ private slots:
         QVERIFY(shows(QStringLiteral("Montag, kopieren nach")));
         // Nothing marked: "Kopieren" does nothing.
         window->click(QStringLiteral("copyButton"));
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: the button must do nothing
         QCOMPARE(window->topPage(), QStringLiteral("/TimeSwitchCopyDestinationPage"));
         // It reads as disabled, and its text stays readable (contrast at least 3:1).
         QQuickItem *copyButton = window->find(QStringLiteral("copyButton"));

@@ -1,10 +1,9 @@
 // The app starts in a window: the waiting page first, with the branding's sky and logo.
 
-#include "app_window.h"
+#include "test_app.h"
 
 #include "foundation/branding.h"
 #include "navigation/vel_info_dialogs.h"
-#include "simulator.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -26,14 +25,10 @@ class TestUiStartup : public QObject {
 
 private slots:
     void startsOnTheWaitingPage() {
-        velsim::Simulator sim;
-        velsim::SimulatorOptions options;
-        options.port = 0;
-        options.lan = false;
-        options.discoveryPort = 0;
-        options.logSink = [](const QString &) {};
-        QString error;
-        QVERIFY2(sim.start(options, &error), qPrintable(error));
+        // Plain http and no waiting: the test looks at the first frame.
+        uitest::TestApp app;
+        QVERIFY(app.startSimulator(
+            {.transport = testca::Transport::Http1, .commandDelayMs = 700, .settle = false}));
 
         // The waiting page is the first page: it starts the sign-in, and says so only in the
         // debug log, which is silent unless enabled.
@@ -43,8 +38,8 @@ private slots:
             return std::count(logged.cbegin(), logged.cend(),
                               qMakePair(QStringLiteral("vel.ui"), QStringLiteral("handleNavigation")));
         };
-        uitest::AppWindow window({QStringLiteral("--base-url"), sim.baseUrl().toString()});
-        QVERIFY(window.app().started());
+        QVERIFY(app.startApp());
+        uitest::AppWindow &window = app.window();
         window.saveScreen(QStringLiteral("startup_first_frame"));
         // Nobody is remembered: the entry page takes over.
         QVERIFY(window.waitForPage(QStringLiteral("/LoginRegisterPage")));
@@ -70,7 +65,7 @@ private slots:
         window.saveScreen(QStringLiteral("dialog_ok"));
         QTest::mouseClick(&window.window(), Qt::LeftButton, {}, QPoint(20, 20));
         QTest::keyClick(&window.window(), Qt::Key_Escape);
-        QTest::qWait(100);
+        QTest::qWait(100);                       // a short wait: neither may close the dialog
         QCOMPARE(window.navigator().depth(), 2); // the entry page and the dialog
         QVERIFY(!pressed);
         QTest::keyClick(&window.window(), Qt::Key_Return);

@@ -5,7 +5,7 @@
 
 #include "page_interaction.h"
 #include "raw_http_server.h"
-#include "signed_in_app.h"
+#include "test_app.h"
 
 #include <QApplication>
 #include <QQmlProperty>
@@ -15,7 +15,7 @@ using namespace uitest;
 class TestUiWebView : public QObject {
     Q_OBJECT
 
-    SignedInApp m_app;
+    TestApp m_app;
 
     QQuickWindow &window() { return m_app.quick(); }
     Navigator &navigator() { return m_app.navigator(); }
@@ -28,7 +28,8 @@ class TestUiWebView : public QObject {
         QQuickItem *page = nullptr;
         (void)QTest::qWaitFor([&] { return (page = itemNamed(window(), "webViewPage")) != nullptr; }, 5000);
         // The page slides in over the list.
-        QTest::qWait(500);
+        if (!m_app.window().settle())
+            qWarning("the PDF page did not settle");
         return page;
     }
 
@@ -44,7 +45,7 @@ class TestUiWebView : public QObject {
 
 private slots:
     void initTestCase() {
-        m_app.start();
+        QVERIFY(m_app.start({.commandDelayMs = 100, .documents = true, .recordUrls = true}));
         m_app.signIn();
     }
 
@@ -74,7 +75,8 @@ private slots:
         QVERIFY(turnWheel(window(), over, -120, Qt::ControlModifier));
         QVERIFY(turnWheel(window(), over, -120, Qt::ControlModifier));
         QCOMPARE(zoomOf(page), 1.1);
-        QTest::qWait(300);
+        QTRY_COMPARE(viewer->property("renderScale").toDouble(), 1.1);
+        QVERIFY(m_app.window().settle());
         m_app.window().saveScreen("pdf_page_zoomed");
 
         // Without Ctrl the wheel scrolls the document and leaves the zoom alone.
@@ -99,7 +101,7 @@ private slots:
             turnWheel(window(), over, -120, Qt::ControlModifier);
         QCOMPARE(zoomOf(page), 0.1);
         QTRY_COMPARE(viewer->property("renderScale").toDouble(), 0.1);
-        QTest::qWait(300);
+        QVERIFY(m_app.window().settle());
         m_app.window().saveScreen("pdf_page_smallest");
         turnWheel(window(), over, 120, Qt::ControlModifier);
         QCOMPARE(zoomOf(page), 0.2);

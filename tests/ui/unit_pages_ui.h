@@ -1,76 +1,17 @@
 #pragma once
 
-// Shared steps of the home and current values page tests: the simulator with the demo
-// world, signing in through the state object, finding and pressing items of the window.
+// Shared steps of the unit pages' tests: the app against the simulator (TestApp), finding
+// and pressing items of the window.
 
-#include "app_window.h"
 #include "page_interaction.h"
-
-#include "change_notifier/state_core.h"
-#include "change_notifier/units_part.h"
-#include "controller/login_register_controller.h"
-#include "simulator.h"
-#include "tls_test_ca.h"
-#include "wait_for_task.h"
+#include "test_app.h"
 
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+
 namespace uitest {
-
-// The simulator in this process with the demo world (no LAN units).
-inline void startDemoSimulator(velsim::Simulator &sim, const QByteArray &scenarioJson = {}) {
-    velsim::SimulatorOptions options;
-    options.port = 0;
-    options.lan = false;
-    options.discoveryPort = 0;
-    options.commandDelayMs = 50;
-    options.scenarioPath = velsim::Simulator::demoScenarioPath();
-    options.scenarioJson = scenarioJson;
-    options.logSink = [](const QString &) {};
-    testca::useTransport(options, testca::Transport::Https2);
-    QString error;
-    if (!sim.start(options, &error))
-        qFatal("simulator did not start: %s", qPrintable(error));
-}
-
-// The app in a window against the demo world: one for all functions of a test.
-struct DemoApp {
-    velsim::Simulator sim;
-    std::unique_ptr<AppWindow> window;
-
-    bool start() {
-        startDemoSimulator(sim);
-        window =
-            std::make_unique<AppWindow>(QStringList{QStringLiteral("--base-url"), sim.baseUrl().toString(),
-                                                    QStringLiteral("--ca-file"), testca::caFile()});
-        return window->app().started();
-    }
-};
-
-inline void waitFor(QCoro::Task<> task) {
-    waitForTask([](QCoro::Task<> inner) -> QCoro::Task<int> {
-        co_await std::move(inner);
-        co_return 0;
-    }(std::move(task)));
-}
-
-// Signs the account in through the state object (mode 0 standard, 1 expert), loads its
-// units and opens the route as the only page.
-inline void signIn(AppWindow &window, const QString &email, int mode, const QString &route) {
-    StateCore &core = window.state().core();
-    const HttpReply reply =
-        waitForTask(core.accountClient().login(email, QStringLiteral("Lueften#2026"), QStringLiteral("de")));
-    User user;
-    user.email = email;
-    user.token = interpretLoginReply(reply);
-    user.mode = mode;
-    core.signIn(user);
-    waitFor(window.state().units()->getAllVentilationUnitsPairedWithCurrentUser());
-    core.notifyListeners();
-    window.navigator().pushAndRemoveAll(route);
-    window.waitForPage(route);
-}
 
 inline bool reallyVisible(QQuickItem *item) {
     for (QQuickItem *i = item; i; i = i->parentItem()) {
@@ -78,6 +19,30 @@ inline bool reallyVisible(QQuickItem *item) {
             return false;
     }
     return true;
+}
+
+// No gauge in the item's tree is still moving its needle or bar to its value.
+inline bool gaugesAtRest(QQuickItem *item) {
+    const QVariant shownFraction = item->property("shownFraction");
+    if (shownFraction.isValid() &&
+        !qFuzzyCompare(1 + shownFraction.toDouble(), 1 + item->property("fraction").toDouble()))
+        return false;
+    const QVariant shownValue = item->property("shownValue");
+    if (shownValue.isValid() && item->property("maximum").isValid()) {
+        const double target =
+            std::clamp(item->property("value").toDouble(), 0.0, item->property("maximum").toDouble());
+        if (!qFuzzyCompare(1 + shownValue.toDouble(), 1 + target))
+            return false;
+    }
+    const auto children = item->childItems();
+    return std::all_of(children.begin(), children.end(),
+                       [](QQuickItem *child) { return gaugesAtRest(child); });
+}
+
+// Waits until the window has settled and its gauges stand at their values.
+inline bool settleWithGauges(AppWindow &window) {
+    return QTest::qWaitFor([&] { return gaugesAtRest(window.window().contentItem()); }, 5000) &&
+           window.settle();
 }
 
 // Every item with that objectName in the window's item tree (list delegates and loaded
@@ -136,7 +101,8 @@ inline void scrollIntoView(QQuickItem *flickable, QQuickItem *item) {
         delta = box.top() - 16;
     if (delta != 0)
         flickable->setProperty("contentY", flickable->property("contentY").toDouble() + delta);
-    QTest::qWait(50);
+    // The list makes the delegates that came into view when it is next laid out.
+    (void)QQuickTest::qWaitForPolish(flickable->window(), 5000);
 }
 
 inline void click(AppWindow &window, QQuickItem *item, Qt::MouseButton button = Qt::LeftButton) {
@@ -148,7 +114,7 @@ inline void click(AppWindow &window, QQuickItem *item, Qt::MouseButton button = 
 inline void longPress(AppWindow &window, QQuickItem *item) {
     QVERIFY(item);
     QTest::mousePress(&window.window(), Qt::LeftButton, {}, centreOf(item));
-    QTest::qWait(900);
+    QTest::qWait(900); // the hold itself, longer than the press-and-hold interval
     QTest::mouseRelease(&window.window(), Qt::LeftButton, {}, centreOf(item));
 }
 

@@ -119,7 +119,7 @@ private slots:
             socket.write(QByteArray(70 * 1024, '\xff'));
             socket.waitForBytesWritten(1000);
         }
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: the oversized message must not arrive
         QCOMPARE(received.size(), 0);
         QVERIFY(InstanceChannel(name).handOver({"a"}));
         QTRY_COMPARE(received.size(), 1);
@@ -282,7 +282,7 @@ private slots:
         QVERIFY(!InstanceChannel(name).handOver({"--notification", R"({"Name":"geheim"})"}));
         InstanceChannel mine(name);
         QVERIFY(!mine.listen());
-        QTest::qWait(200);
+        QTest::qWait(200); // a short wait: the other user's socket must receive nothing
         QCOMPARE(other.readAll(), QByteArray());
     }
 
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(!InstanceChannel::socketFileOwnedByThisUser(path));
 
         QVERIFY(!InstanceChannel(path).handOver({"--notification", "{}"}));
-        QTest::qWait(100);
+        QTest::qWait(100); // a short wait: nothing may arrive
         QCOMPARE(received.size(), 0);
     }
 };

@@ -5,6 +5,7 @@
 #include "platform/task_guard.h"
 #include "platform/url_launcher.h"
 #include "recording_url_launcher.h"
+#include "wait_for_task.h"
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
@@ -255,7 +256,7 @@ private slots:
             }(&done),
             "ok");
         QTRY_VERIFY(done);
-        QTest::qWait(20);
+        QTest::qWait(20); // a short wait: the app must not be ended
         QCOMPARE(m_exitCalls, 0);
         QVERIFY(crashReporter().records().isEmpty());
     }
@@ -303,12 +304,12 @@ private slots:
     void delayWaitsTheScaledTime() {
         QElapsedTimer clock;
         clock.start();
-        QCoro::waitFor(delay(120ms));
+        waitForTask(delay(120ms));
         QVERIFY2(clock.elapsed() >= 110, qPrintable(QString::number(clock.elapsed())));
 
         setDelayScale(0.01);
         clock.restart();
-        QCoro::waitFor(delay(5000ms));
+        waitForTask(delay(5000ms));
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     }
 
@@ -320,7 +321,7 @@ private slots:
             *flag = true;
         }(&after);
         QVERIFY(!after);
-        QCoro::waitFor(task);
+        waitForTask(std::move(task));
         QVERIFY(after);
     }
 
@@ -332,8 +333,8 @@ private slots:
         });
         QElapsedTimer clock;
         clock.start();
-        QCoro::waitFor(delay(5000ms));
-        QCoro::waitFor(delay(100ms));
+        waitForTask(delay(5000ms));
+        waitForTask(delay(100ms));
         QVERIFY(clock.elapsed() < 1000);
         QCOMPARE(asked, (QList<std::chrono::milliseconds>{5000ms, 100ms}));
     }

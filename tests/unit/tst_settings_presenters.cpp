@@ -360,7 +360,7 @@ private slots:
         connect(&f->core(), &StateCore::statusChanged, this, [&] { loadingSeen |= f->core().isLoading(); });
         QVERIFY(!pickers.applyPicked(QStringLiteral("TargetRoomTemperature"), false, 21));
         QVERIFY(!pickers.applyPicked(QStringLiteral("NoSuchSetting"), true, 21));
-        QTest::qWait(20);
+        QTest::qWait(20); // a short wait: nothing may start loading
         QVERIFY(!loadingSeen);
         QCOMPARE(unit->targetRoomTemperature->toText(), QStringLiteral("21.5"));
     }

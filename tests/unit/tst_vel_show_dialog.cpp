@@ -5,6 +5,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/task_guard.h"
 #include "recording_url_launcher.h"
+#include "wait_for_task.h"
 
 #include <QCoroTimer>
 #include <QDesktopServices>
@@ -104,7 +105,7 @@ private slots:
 
         // No button closes the dialog by itself; each runs its own operation.
         for (int i = 0; i < captions.size(); ++i)
-            QCoro::waitFor(f.dialogs.pressButton(i));
+            waitForTask(f.dialogs.pressButton(i));
         QCOMPARE(ran, operations);
         QCOMPARE(f.routes(), (QStringList{"/HomePage", kind}));
 
@@ -121,14 +122,14 @@ private slots:
         QCoro::Task<> shown = f.dialogs.showCustomOkDialog(QStringLiteral("Update erforderlich"),
                                                            QStringLiteral("Die App muss aktualisiert werden"),
                                                            [&okPresses] { ++okPresses; });
-        QCoro::waitFor(f.dialogs.pressButton(0));
-        QCoro::waitFor(QCoro::sleepFor(20ms));
+        waitForTask(f.dialogs.pressButton(0));
+        waitForTask(QCoro::sleepFor(20ms)); // a short wait: the dialog must stay after its button
         QCOMPARE(okPresses, 1);
         QVERIFY(!shown.isReady());
         QCOMPARE(f.routes(), (QStringList{"/HomePage", "showCustomOkDialog"}));
 
         f.navigator.pop();
-        QCoro::waitFor(shown);
+        waitForTask(std::move(shown));
         QCOMPARE(f.routes(), QStringList{"/HomePage"});
     }
 
@@ -142,7 +143,7 @@ private slots:
             [&chosen] { chosen = true; }, f.closeTop());
         QVERIFY(!chosen);
         QCOMPARE(f.routes(), (QStringList{"/HomePage", "showCustomOkCancelDialog"}));
-        QCoro::waitFor(f.dialogs.pressButton(0)); // Abbrechen closes it
+        waitForTask(f.dialogs.pressButton(0)); // Abbrechen closes it
         QVERIFY(!chosen);
         QCOMPARE(f.routes(), QStringList{"/HomePage"});
     }
@@ -163,9 +164,9 @@ private slots:
         // The dialog is closed at once, the press lasts as long as the operation.
         QCOMPARE(f.routes(), QStringList{"/HomePage"});
         QVERIFY(!press.isReady());
-        QCoro::waitFor(press);
+        waitForTask(std::move(press));
         QVERIFY(finished);
-        QCoro::waitFor(shown);
+        waitForTask(std::move(shown));
         QCOMPARE(f.routes(), QStringList{"/LoginRegisterPage"});
     }
 
@@ -188,8 +189,8 @@ private slots:
         QCoro::Task<> third = dialog->pressButton(1);
         QVERIFY(third.isReady());
         QCOMPARE(sent, 1);
-        QCoro::waitFor(QCoro::sleepFor(60ms)); // the first operation has ended
-        QCoro::waitFor(dialog->pressButton(1));
+        waitForTask(QCoro::sleepFor(60ms)); // the first operation has ended
+        waitForTask(dialog->pressButton(1));
         QCOMPARE(sent, 2);
     }
 
@@ -208,8 +209,8 @@ private slots:
             seenByCaller = f.navigator.routes();
         };
         QCoro::Task<> running = caller();
-        QCoro::waitFor(f.dialogs.pressButton(0));
-        QCoro::waitFor(running);
+        waitForTask(f.dialogs.pressButton(0));
+        waitForTask(std::move(running));
         QCOMPARE(seenByCaller, QStringList{"/LoginPage"});
     }
 
@@ -218,7 +219,7 @@ private slots:
         QCoro::Task<> shown =
             f.dialogs.showCustomCustomButtonsDialog(QStringLiteral("Passwort falsch"), {}, {});
         f.navigator.pushAndRemoveAll(QStringLiteral("/RegisterPage"));
-        QCoro::waitFor(shown);
+        waitForTask(std::move(shown));
         QVERIFY(!f.dialogs.topDialog());
     }
 
@@ -237,7 +238,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::logic_error, f.dialogs.pressButton(0));
         f.dialogs.showCustomOkCancelDialog(QStringLiteral("t"), QStringLiteral("x"), {}, {});
         // A button that does not exist does nothing.
-        QCoro::waitFor(f.dialogs.pressButton(5));
+        waitForTask(f.dialogs.pressButton(5));
         QCOMPARE(f.navigator.depth(), 2);
     }
 
@@ -306,8 +307,8 @@ private slots:
         QVERIFY(!f.navigator.dismissByBarrier());
 
         // Its own OK closes it, and only it.
-        QCoro::waitFor(f.dialogs.pressButton(0));
-        QCoro::waitFor(shown);
+        waitForTask(f.dialogs.pressButton(0));
+        waitForTask(std::move(shown));
         QCOMPARE(f.routes(), (QStringList{"/HomePage", "/SelectFoundedDevicePage"}));
     }
 
@@ -361,7 +362,7 @@ private slots:
         QVERIFY(error != firmware);
         QCOMPARE(error->title(), QStringLiteral("Fehler"));
         QCOMPARE(error->text(), message);
-        QCoro::waitFor(f.dialogs.pressButton(0));
+        waitForTask(f.dialogs.pressButton(0));
         QCOMPARE(f.dialogs.topDialog(), firmware);
         QVERIFY(f.launcher.launched.isEmpty());
     }
