@@ -16,7 +16,7 @@ PACKAGES=(
   qt6-qpa-plugins libgl1-mesa-dev libglx-mesa0 libegl1
   qcoro-qt6-dev nlohmann-json3-dev libsodium-dev libnghttp2-dev openssl qt6-translations-l10n
   fonts-dejavu-core fonts-noto-core xvfb xauth x11-apps imagemagick
-  mingw-w64 wine64 librsvg2-bin desktop-file-utils file
+  mingw-w64 wine64 librsvg2-bin desktop-file-utils file python3
 )
 
 missing=()
