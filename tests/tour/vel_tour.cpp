@@ -71,7 +71,7 @@ struct Tour {
         for (const char *route :
              {"/CurrentValuesPage", "/SettingsPage", "/FilterMessagePage", "/DataNotUpToDatePage",
               "/ContactInstallerPage", "/MyProfilPage", "/ChangeUserModePage", "/ChangePasswordPage",
-              "/FindDevicesLocalNetworkPage", "/InstructionPage", "/VelImpressumPage"})
+              "/FindDevicesLocalNetworkPage", "/InstructionPage", "/VelImpressumPage", "/FilterPlannerPage"})
             open(QString::fromLatin1(route));
         return true;
     }
