@@ -55,7 +55,7 @@ VelPage {
         visible: !planner.loading && planner.count > 0
         spacing: VelTheme.spacing
 
-        readonly property real columnWidth: Math.min(width - 2 * VelTheme.pageMargin, 1100)
+        readonly property real columnWidth: VelTheme.columnWidth(width)
         // The rows' confirm buttons keep their width; the value columns share the rest.
         readonly property real actionWidth: 184
 
