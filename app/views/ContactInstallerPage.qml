@@ -38,15 +38,16 @@ VelPage {
             Repeater {
                 model: presenter.rows
                 delegate: ColumnLayout {
+                    id: contactRow
                     required property var modelData
                     required property int index
                     Layout.fillWidth: true
                     spacing: 0
                     VelContactTextRow {
                         Layout.fillWidth: true
-                        label: modelData.label
-                        value: modelData.value
-                        inputLabel: modelData.dialogTitle
+                        label: contactRow.modelData.label
+                        value: contactRow.modelData.value
+                        inputLabel: contactRow.modelData.dialogTitle
                         validate: text => presenter.validate(text)
                         onAccepted: text => presenter.save(index, text)
                     }

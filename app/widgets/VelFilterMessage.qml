@@ -28,7 +28,8 @@ ScrollView {
             Layout.preferredWidth: message.iconSize
             Layout.preferredHeight: message.iconSize
             source: App.asset("assets/img/icons/info_gradient.svg")
-            sourceSize: Qt.size(2 * message.iconSize, 2 * message.iconSize)
+            sourceSize.width: 2 * message.iconSize
+            sourceSize.height: 2 * message.iconSize
         }
         VelInfoHeading {
             Layout.alignment: Qt.AlignHCenter

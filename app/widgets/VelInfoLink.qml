@@ -45,7 +45,8 @@ AbstractButton {
             Layout.preferredHeight: 24
             Layout.alignment: Qt.AlignVCenter
             source: App.asset("assets/img/icons/arrow_right.svg")
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
         }
         Label {
             Layout.fillWidth: true

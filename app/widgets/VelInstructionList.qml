@@ -45,18 +45,19 @@ ScrollView {
                 Repeater {
                     model: section.modelData.links
                     delegate: Column {
+                        id: linkEntry
                         required property var modelData
                         required property int index
                         width: list.columnWidth
                         Rectangle {
-                            visible: index > 0
+                            visible: linkEntry.index > 0
                             width: parent.width
                             height: 1
                             color: VelTheme.divider
                         }
                         VelInfoLink {
                             width: parent.width
-                            link: modelData
+                            link: linkEntry.modelData
                             arrow: true
                         }
                     }

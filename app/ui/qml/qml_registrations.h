@@ -5,9 +5,11 @@
 
 #include "change_notifier/account_part.h"
 #include "change_notifier/change_provider.h"
+#include "change_notifier/command_progress_model.h"
 #include "change_notifier/commands_part.h"
 #include "change_notifier/discovery_part.h"
 #include "change_notifier/home_list_model.h"
+#include "change_notifier/pairing_models.h"
 #include "change_notifier/pairing_part.h"
 #include "change_notifier/programs_part.h"
 #include "change_notifier/state_part.h"
@@ -77,6 +79,25 @@ struct AccountPartForeign {
 struct PairingPartForeign {
     Q_GADGET
     QML_FOREIGN(PairingPart)
+    QML_ANONYMOUS
+};
+
+// The list models QML reaches through the state parts' properties.
+struct CommandProgressModelForeign {
+    Q_GADGET
+    QML_FOREIGN(CommandProgressModel)
+    QML_ANONYMOUS
+};
+
+struct FoundUnitsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(FoundUnitsModel)
+    QML_ANONYMOUS
+};
+
+struct PairedUsersModelForeign {
+    Q_GADGET
+    QML_FOREIGN(PairedUsersModel)
     QML_ANONYMOUS
 };
 
