@@ -11,7 +11,7 @@ ScrollView {
     property string purchaseText
     // Links as UnitInfoPresenter gives them; a link of kind "none" is left out.
     property var purchaseLinks: []
-    property var changeLink: ({})
+    property infoLink changeLink
     // A quarter of the window's height.
     property real iconSize: 120
 
@@ -49,7 +49,7 @@ ScrollView {
         Repeater {
             model: message.purchaseLinks.filter(link => link.kind !== "none")
             delegate: VelInfoLink {
-                required property var modelData
+                required property infoLink modelData
                 Layout.alignment: Qt.AlignHCenter
                 link: modelData
             }

@@ -51,7 +51,7 @@ ScrollView {
             model: imprint.presenter.contacts
             delegate: RowLayout {
                 id: contactLine
-                required property var modelData
+                required property imprintContact modelData
                 spacing: 0
                 Label {
                     textFormat: Text.PlainText
@@ -72,7 +72,7 @@ ScrollView {
             // The label underlined, a blank, the value.
             delegate: RowLayout {
                 id: legalLine
-                required property var modelData
+                required property imprintLine modelData
                 required property int index
                 Layout.fillWidth: true
                 Layout.topMargin: modelData.startsBlock && index > 0 ? 12 : 0

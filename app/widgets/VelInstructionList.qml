@@ -8,7 +8,7 @@ import Vel
 ScrollView {
     id: list
 
-    // [{"heading", "links": [link, ...]}] from InstructionPresenter
+    // [infoSection, ...] from InstructionPresenter
     property var sections: []
     readonly property int margin: width > 1000 ? 40 : 30
     readonly property real columnWidth: Math.min(availableWidth - 2 * margin, 640)
@@ -26,7 +26,7 @@ ScrollView {
             model: list.sections
             delegate: Column {
                 id: section
-                required property var modelData
+                required property infoSection modelData
                 width: list.columnWidth
                 topPadding: 16
                 spacing: 0
@@ -46,7 +46,7 @@ ScrollView {
                     model: section.modelData.links
                     delegate: Column {
                         id: linkEntry
-                        required property var modelData
+                        required property infoLink modelData
                         required property int index
                         width: list.columnWidth
                         Rectangle {
