@@ -38,18 +38,18 @@ VelPage {
             Repeater {
                 model: presenter.rows
                 delegate: ColumnLayout {
-                    id: contactRow
-                    required property var modelData
+                    id: serviceRow
+                    required property contactRow modelData
                     required property int index
                     Layout.fillWidth: true
                     spacing: 0
                     VelContactTextRow {
                         Layout.fillWidth: true
-                        label: contactRow.modelData.label
-                        value: contactRow.modelData.value
-                        inputLabel: contactRow.modelData.dialogTitle
+                        label: serviceRow.modelData.label
+                        value: serviceRow.modelData.value
+                        inputLabel: serviceRow.modelData.dialogTitle
                         validate: text => presenter.validate(text)
-                        onAccepted: text => presenter.save(index, text)
+                        onAccepted: text => presenter.save(serviceRow.index, text)
                     }
                     MenuSeparator {
                         Layout.fillWidth: true

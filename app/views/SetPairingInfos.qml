@@ -38,7 +38,7 @@ VelPage {
             model: info.rows
             delegate: Loader {
                 id: infoRow
-                required property var modelData
+                required property pairingInfoRow modelData
                 Layout.fillWidth: true
                 sourceComponent: modelData.id === "unitType" ? unitTypeRow : valueRow
                 Component {

@@ -284,11 +284,11 @@ private slots:
         presenter.setProvider(f.provider);
         const QVariantList rows = presenter.rows();
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[0].toMap().value("label").toString(), QStringLiteral("Servicekontakt:"));
-        QCOMPARE(rows[1].toMap().value("dialogTitle").toString(), QStringLiteral("Telefonnummer"));
-        QCOMPARE(rows[0].toMap().value("value").toString(), QStringLiteral("Haustechnik Meier"));
-        QCOMPARE(rows[1].toMap().value("value").toString(), QStringLiteral("+43 1 234"));
-        QCOMPARE(rows[2].toMap().value("value").toString(), QString()); // no e-mail parameter
+        QCOMPARE(rows[0].value<ContactRow>().label, QStringLiteral("Servicekontakt:"));
+        QCOMPARE(rows[1].value<ContactRow>().dialogTitle, QStringLiteral("Telefonnummer"));
+        QCOMPARE(rows[0].value<ContactRow>().value, QStringLiteral("Haustechnik Meier"));
+        QCOMPARE(rows[1].value<ContactRow>().value, QStringLiteral("+43 1 234"));
+        QCOMPARE(rows[2].value<ContactRow>().value, QString()); // no e-mail parameter
         f.core().setCurrentVentilationUnit(nullptr);
         QCOMPARE(presenter.value(0), QString());
     }

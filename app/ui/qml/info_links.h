@@ -8,10 +8,11 @@
 
 #include "main/branding.h"
 
+#include "ui/qml/value_rows.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -57,15 +58,6 @@ public:
 
     QVariantList linkList() const;
 };
-
-// Rows of one value type as QML's Repeater takes them: a list of that type's values.
-template <typename Row> QVariantList toVariantList(const QList<Row> &rows) {
-    QVariantList list;
-    list.reserve(rows.size());
-    for (const Row &row : rows)
-        list << QVariant::fromValue(row);
-    return list;
-}
 
 // The manuals page: videos, filter change guides, error lists and the model folders
 // on the maker's web site.
