@@ -37,7 +37,7 @@ const QList<QPair<QString, QString>> reviewedControlTexts{
     {"widgets/VelDialogFrame.qml", "modelData.caption"},
     {"widgets/SideMenu.qml", "modelData.text"},
     {"widgets/VelUnitTypeDialog.qml", "modelData"},
-    {"views/ChangeUserModePage.qml", "modelData.caption"},
+    {"views/ChangeUserModePage.qml", "modeChoice.modelData.caption"},
     {"views/SettingsPage.qml", "row.model.valueText"},
     {"views/FilterPlannerPage.qml", "\"Filterwechsel bestätigen (\" + planner.selectedCount + \")\""},
 };
