@@ -124,3 +124,16 @@ struct VelDialogModelForeign {
     QML_FOREIGN(VelDialogModel)
     QML_ANONYMOUS
 };
+
+// A dialog's buttons and links, as its delegates read them.
+struct DialogButtonForeign {
+    Q_GADGET
+    QML_FOREIGN(DialogButton)
+    QML_VALUE_TYPE(dialogButton)
+};
+
+struct DialogLinkForeign {
+    Q_GADGET
+    QML_FOREIGN(DialogLink)
+    QML_VALUE_TYPE(dialogLink)
+};
