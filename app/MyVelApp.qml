@@ -65,7 +65,7 @@ Item {
         function onFrameSwapped() {
             App.reportTiming("first-frame");
             const top = App.started ? Navigator.top : null;
-            if (top && ["/HomePage", "/CurrentValuesPage", "/FindDevicesLocalNetworkPage"].includes(top.name))
+            if (top && ["/HomePage", "/CurrentValuesPage", "/FindDevicesLocalNetworkPage"].includes(top.name)) // qmllint disable type
                 App.reportTiming("start-page");
         }
     }

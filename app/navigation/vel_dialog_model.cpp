@@ -21,15 +21,14 @@ VelDialogModel::VelDialogModel(QString kind, QString title, QString text, QList<
 QVariantList VelDialogModel::buttonList() const {
     QVariantList list;
     for (const Button &button : m_buttons)
-        list << QVariantMap{{QStringLiteral("key"), button.key}, {QStringLiteral("caption"), button.caption}};
+        list << QVariant::fromValue(button);
     return list;
 }
 
 QVariantList VelDialogModel::linkList() const {
     QVariantList list;
     for (const Link &link : m_links)
-        list << QVariantMap{{QStringLiteral("text"), link.text},
-                            {QStringLiteral("url"), link.url.toString()}};
+        list << QVariant::fromValue(link);
     return list;
 }
 

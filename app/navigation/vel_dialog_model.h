@@ -12,6 +12,31 @@
 
 #include <functional>
 
+// One button of a dialog, left to right.
+struct DialogButton {
+    Q_GADGET
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString caption MEMBER caption)
+
+public:
+    QString key; // catalogue key of the caption, empty for fixed captions
+    QString caption;
+    DialogAction action;
+};
+
+// One link under a dialog's text.
+struct DialogLink {
+    Q_GADGET
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QUrl url MEMBER url)
+
+public:
+    QString text;
+    QUrl url;
+    // Opens the link; throws CustomException with the message for the user.
+    std::function<void()> open;
+};
+
 // What one of the app's message dialogs shows and does: title, text, buttons (left to
 // right) and links. The dialog layer draws it; code and tests press its buttons here.
 class VelDialogModel : public QObject {
@@ -19,9 +44,9 @@ class VelDialogModel : public QObject {
     Q_PROPERTY(QString kind READ kind CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString text READ text CONSTANT)
-    // [{ "key": catalogue key or "", "caption": text }]
+    // [dialogButton, ...]
     Q_PROPERTY(QVariantList buttons READ buttonList CONSTANT)
-    // [{ "text": shown text, "url": address as text }]
+    // [dialogLink, ...]
     Q_PROPERTY(QVariantList links READ linkList CONSTANT)
     Q_PROPERTY(QStringList buttonCaptions READ buttonCaptions CONSTANT)
     // The button that Enter presses, -1 for none (a question whose answer cannot be undone
@@ -29,17 +54,8 @@ class VelDialogModel : public QObject {
     Q_PROPERTY(int enterButton READ enterButton CONSTANT)
 
 public:
-    struct Button {
-        QString key; // catalogue key of the caption, empty for fixed captions
-        QString caption;
-        DialogAction action;
-    };
-    struct Link {
-        QString text;
-        QUrl url;
-        // Opens the link; throws CustomException with the message for the user.
-        std::function<void()> open;
-    };
+    using Button = DialogButton;
+    using Link = DialogLink;
 
     VelDialogModel(QString kind, QString title, QString text, QList<Button> buttons, QList<Link> links = {},
                    QObject *parent = nullptr);

@@ -1,4 +1,5 @@
 #include "presenters/contact_installer_presenter.h"
+#include "presenters/value_rows.h"
 
 #include "change_notifier/change_provider.h"
 #include "change_notifier/commands_part.h"
@@ -43,9 +44,8 @@ QString ContactInstallerPresenter::value(int row) const {
 QVariantList ContactInstallerPresenter::rows() const {
     QVariantList list;
     for (int row = 0; row < RowCount; ++row)
-        list << QVariantMap{{QStringLiteral("label"), QString::fromUtf8(rowSpecs[row].label)},
-                            {QStringLiteral("dialogTitle"), QString::fromUtf8(rowSpecs[row].dialogTitle)},
-                            {QStringLiteral("value"), value(row)}};
+        list << QVariant::fromValue(ContactRow{QString::fromUtf8(rowSpecs[row].label),
+                                               QString::fromUtf8(rowSpecs[row].dialogTitle), value(row)});
     return list;
 }
 

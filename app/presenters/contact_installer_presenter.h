@@ -8,12 +8,27 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+// One row of the service-contact page: "Servicekontakt:", its edit dialog's title
+// "Servicekontakt" and the open unit's text.
+struct ContactRow {
+    Q_GADGET
+    QML_VALUE_TYPE(contactRow)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString dialogTitle MEMBER dialogTitle)
+    Q_PROPERTY(QString value MEMBER value)
+
+public:
+    QString label;
+    QString dialogTitle;
+    QString value;
+};
+
 // The service-contact page: three editable texts of the open unit (contact name,
 // telephone, e-mail), each changed by a command to the unit.
 class ContactInstallerPresenter : public StatePresenter {
     Q_OBJECT
     QML_ELEMENT
-    // [{"label": "Servicekontakt:", "dialogTitle": "Servicekontakt", "value": text}, ...]
+    // [contactRow, ...]
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(int maxLength READ maxLength CONSTANT)
 

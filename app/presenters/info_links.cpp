@@ -76,26 +76,12 @@ const QString privacyLinkText = QStringLiteral("Datenschutzerklärung anzeigen")
 
 } // namespace
 
-QVariantMap InfoLink::toVariant() const {
-    return {{QStringLiteral("text"), text},
-            {QStringLiteral("kind"), kindName(kind)},
-            {QStringLiteral("url"), url},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("failureText"), failureText}};
+QString InfoLink::kindName() const {
+    return ::kindName(kind);
 }
 
-QVariantMap InfoSection::toVariant() const {
-    QVariantList list;
-    for (const InfoLink &link : links)
-        list << link.toVariant();
-    return {{QStringLiteral("heading"), heading}, {QStringLiteral("links"), list}};
-}
-
-QVariantList toVariantList(const QList<InfoSection> &sections) {
-    QVariantList list;
-    for (const InfoSection &section : sections)
-        list << section.toVariant();
-    return list;
+QVariantList InfoSection::linkList() const {
+    return toVariantList(links);
 }
 
 QList<InfoSection> instructionSections(const QString &host) {
@@ -180,16 +166,6 @@ InfoLink aureloFilterShopLink(const QString &host) {
 InfoLink aureloFilterChangeGuideLink(const QString &host) {
     return external(QStringLiteral("Anleitung zum Filtertausch"),
                     documentUrl(https, host, QStringLiteral("/anleitung/filterwechsel/")));
-}
-
-QVariantMap ImprintLine::toVariant() const {
-    return {{QStringLiteral("label"), label},
-            {QStringLiteral("value"), value},
-            {QStringLiteral("startsBlock"), startsBlock}};
-}
-
-QVariantMap ImprintContact::toVariant() const {
-    return {{QStringLiteral("label"), label}, {QStringLiteral("link"), link.toVariant()}};
 }
 
 ImprintContent velImprint(const BrandingImprint &imprint, const QString &documentHost) {

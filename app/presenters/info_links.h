@@ -2,14 +2,19 @@
 
 // The links and texts of the information pages (manuals, imprint, filter and error
 // pages) as plain data: which entries a page lists, where each one leads and how it
-// opens. The pages' presenters hand them to QML; everything here is tested as tables.
+// opens. The pages' presenters hand them to QML as value types (infoLink, infoSection,
+// imprintLine, imprintContact), so the QML linter knows their members; everything here
+// is tested as tables.
 
 #include "foundation/branding.h"
 
+#include "presenters/value_rows.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
+
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -18,6 +23,16 @@
 enum class LinkKind { None, External, Pdf };
 
 struct InfoLink {
+    Q_GADGET
+    QML_VALUE_TYPE(infoLink)
+    Q_PROPERTY(QString text MEMBER text)
+    // "none" | "external" | "pdf"
+    Q_PROPERTY(QString kind READ kindName)
+    Q_PROPERTY(QString url MEMBER url)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString failureText MEMBER failureText)
+
+public:
     QString text;
     LinkKind kind = LinkKind::None;
     QString url;
@@ -26,20 +41,23 @@ struct InfoLink {
     // by " kann nicht geöffnet werden.".
     QString failureText;
 
-    // {"text", "kind": "none" | "external" | "pdf", "url", "title", "failureText"}
-    QVariantMap toVariant() const;
+    QString kindName() const;
     bool operator==(const InfoLink &) const = default;
 };
 
 struct InfoSection {
+    Q_GADGET
+    QML_VALUE_TYPE(infoSection)
+    Q_PROPERTY(QString heading MEMBER heading)
+    // [infoLink, ...]
+    Q_PROPERTY(QVariantList links READ linkList)
+
+public:
     QString heading;
     QList<InfoLink> links;
 
-    // {"heading", "links": [link, ...]}
-    QVariantMap toVariant() const;
+    QVariantList linkList() const;
 };
-
-QVariantList toVariantList(const QList<InfoSection> &sections);
 
 // The manuals page: videos, filter change guides, error lists and the model folders
 // on the maker's web site.
@@ -61,20 +79,30 @@ InfoLink aureloFilterChangeGuideLink(const QString &aureloWebHost);
 
 // One legal line of an imprint: an underlined label (may be empty) and its value.
 struct ImprintLine {
+    Q_GADGET
+    QML_VALUE_TYPE(imprintLine)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(bool startsBlock MEMBER startsBlock)
+
+public:
     QString label;
     QString value;
     bool startsBlock = false; // a gap above it separates it from the lines before
 
-    QVariantMap toVariant() const;
     bool operator==(const ImprintLine &) const = default;
 };
 
 // One contact line: a plain label ("Tel.: ") and a link.
 struct ImprintContact {
+    Q_GADGET
+    QML_VALUE_TYPE(imprintContact)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(InfoLink link MEMBER link)
+
+public:
     QString label;
     InfoLink link;
-
-    QVariantMap toVariant() const;
 };
 
 struct ImprintContent {

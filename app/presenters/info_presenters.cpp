@@ -42,21 +42,15 @@ QStringList ImprintPresenter::addressLines() const {
 }
 
 QVariantList ImprintPresenter::contacts() const {
-    QVariantList list;
-    for (const ImprintContact &contact : imprintFor(aurelo()).contacts)
-        list << contact.toVariant();
-    return list;
+    return toVariantList(imprintFor(aurelo()).contacts);
 }
 
 QVariantList ImprintPresenter::legalLines() const {
-    QVariantList list;
-    for (const ImprintLine &line : imprintFor(aurelo()).legalLines)
-        list << line.toVariant();
-    return list;
+    return toVariantList(imprintFor(aurelo()).legalLines);
 }
 
-QVariantMap ImprintPresenter::privacyLink() const {
-    return imprintFor(aurelo()).privacyLink.toVariant();
+InfoLink ImprintPresenter::privacyLink() const {
+    return imprintFor(aurelo()).privacyLink;
 }
 
 // --- the open unit -----------------------------------------------------------------------------
@@ -92,9 +86,9 @@ QString UnitInfoPresenter::errorDescription() const {
     return unit && unit->deviceError ? unit->deviceError->shortDescription.value_or(QString()) : QString();
 }
 
-QVariantMap UnitInfoPresenter::errorListLink() const {
+InfoLink UnitInfoPresenter::errorListLink() const {
     const VentilationUnit *unit = currentUnitOf(provider());
-    return deviceErrorListLink(unit ? unit->identification : std::nullopt, documentHost()).toVariant();
+    return deviceErrorListLink(unit ? unit->identification : std::nullopt, documentHost());
 }
 
 QString UnitInfoPresenter::unitNameValue() const {
@@ -106,27 +100,26 @@ QString UnitInfoPresenter::documentHost() const {
     return provider() ? provider()->core().settings().documentHost : configuredDocumentHost();
 }
 
-QVariantMap UnitInfoPresenter::dataSheetLink() const {
+InfoLink UnitInfoPresenter::dataSheetLink() const {
     if (!provider())
-        return InfoLink{}.toVariant();
-    return filterDataSheetLink(provider()->units()->getLinkDataSheetWebsite(), unitNameValue()).toVariant();
+        return InfoLink{};
+    return filterDataSheetLink(provider()->units()->getLinkDataSheetWebsite(), unitNameValue());
 }
 
-QVariantMap UnitInfoPresenter::changeFilterLink() const {
+InfoLink UnitInfoPresenter::changeFilterLink() const {
     if (!provider())
-        return InfoLink{}.toVariant();
-    return filterChangeGuideLink(provider()->units()->getLinkChangeFilterWebsite(), unitNameValue())
-        .toVariant();
+        return InfoLink{};
+    return filterChangeGuideLink(provider()->units()->getLinkChangeFilterWebsite(), unitNameValue());
 }
 
-QVariantMap UnitInfoPresenter::aureloShopLink() const {
-    return aureloFilterShopLink(getCorrectWebHost(AppLogo::aurelo)).toVariant();
+InfoLink UnitInfoPresenter::aureloShopLink() const {
+    return aureloFilterShopLink(getCorrectWebHost(AppLogo::aurelo));
 }
 
-QVariantMap UnitInfoPresenter::aureloChangeFilterLink() const {
+InfoLink UnitInfoPresenter::aureloChangeFilterLink() const {
     if (!provider() || provider()->units()->getLinkChangeFilterWebsite().isEmpty())
-        return InfoLink{}.toVariant();
-    return aureloFilterChangeGuideLink(getCorrectWebHost(AppLogo::aurelo)).toVariant();
+        return InfoLink{};
+    return aureloFilterChangeGuideLink(getCorrectWebHost(AppLogo::aurelo));
 }
 
 QString UnitInfoPresenter::connectionHint() const {

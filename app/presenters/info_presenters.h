@@ -4,20 +4,19 @@
 // "data not up to date" pages show and where their links lead. Each page creates its
 // own; QML only lays out what they give.
 
+#include "presenters/info_links.h"
 #include "presenters/page_presenter.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // The document host of the maker's web site as the app is set up (the setting).
 QString configuredDocumentHost();
 
-// The manuals page: sections of links ({"heading", "links": [link, ...]}, a link as
-// InfoLink::toVariant gives it).
+// The manuals page: its sections of links ([infoSection, ...]).
 class InstructionPresenter : public BrandingPagePresenter {
     Q_OBJECT
     QML_ELEMENT
@@ -35,11 +34,11 @@ class ImprintPresenter : public BrandingPagePresenter {
     QML_ELEMENT
     Q_PROPERTY(QString companyName READ companyName NOTIFY changed)
     Q_PROPERTY(QStringList addressLines READ addressLines NOTIFY changed)
-    // [{"label": "Tel.: ", "link": link}, ...]
+    // [imprintContact, ...]
     Q_PROPERTY(QVariantList contacts READ contacts NOTIFY changed)
-    // [{"label", "value", "startsBlock"}, ...]; the label is underlined
+    // [imprintLine, ...]; the label is underlined
     Q_PROPERTY(QVariantList legalLines READ legalLines NOTIFY changed)
-    Q_PROPERTY(QVariantMap privacyLink READ privacyLink NOTIFY changed)
+    Q_PROPERTY(InfoLink privacyLink READ privacyLink NOTIFY changed)
 
 public:
     using BrandingPagePresenter::BrandingPagePresenter;
@@ -48,7 +47,7 @@ public:
     QStringList addressLines() const;
     QVariantList contacts() const;
     QVariantList legalLines() const;
-    QVariantMap privacyLink() const;
+    InfoLink privacyLink() const;
 };
 
 // What the unit pages of the information group show for the open unit of the state
@@ -62,12 +61,12 @@ class UnitInfoPresenter : public StatePresenter {
     // "Fehler 1.1"
     Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY changed)
     Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY changed)
-    Q_PROPERTY(QVariantMap errorListLink READ errorListLink NOTIFY changed)
+    Q_PROPERTY(InfoLink errorListLink READ errorListLink NOTIFY changed)
     // Links of kind "none" are not shown.
-    Q_PROPERTY(QVariantMap dataSheetLink READ dataSheetLink NOTIFY changed)
-    Q_PROPERTY(QVariantMap changeFilterLink READ changeFilterLink NOTIFY changed)
-    Q_PROPERTY(QVariantMap aureloShopLink READ aureloShopLink CONSTANT)
-    Q_PROPERTY(QVariantMap aureloChangeFilterLink READ aureloChangeFilterLink NOTIFY changed)
+    Q_PROPERTY(InfoLink dataSheetLink READ dataSheetLink NOTIFY changed)
+    Q_PROPERTY(InfoLink changeFilterLink READ changeFilterLink NOTIFY changed)
+    Q_PROPERTY(InfoLink aureloShopLink READ aureloShopLink CONSTANT)
+    Q_PROPERTY(InfoLink aureloChangeFilterLink READ aureloChangeFilterLink NOTIFY changed)
     Q_PROPERTY(QString connectionHint READ connectionHint NOTIFY changed)
     Q_PROPERTY(QString restartHint READ restartHint NOTIFY changed)
 
@@ -78,11 +77,11 @@ public:
     bool hasDeviceError() const;
     QString errorTitle() const;
     QString errorDescription() const;
-    QVariantMap errorListLink() const;
-    QVariantMap dataSheetLink() const;
-    QVariantMap changeFilterLink() const;
-    QVariantMap aureloShopLink() const;
-    QVariantMap aureloChangeFilterLink() const;
+    InfoLink errorListLink() const;
+    InfoLink dataSheetLink() const;
+    InfoLink changeFilterLink() const;
+    InfoLink aureloShopLink() const;
+    InfoLink aureloChangeFilterLink() const;
     QString connectionHint() const;
     QString restartHint() const;
 

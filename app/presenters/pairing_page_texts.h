@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -34,6 +35,14 @@ bool foundUnitOpens(bool alreadyPaired, bool needsFirmwareUpdate);
 // --- the pairing details page -------------------------------------------------------------------
 
 struct InfoRow {
+    Q_GADGET
+    QML_VALUE_TYPE(pairingInfoRow)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString tooltip MEMBER tooltip)
+    Q_PROPERTY(QString value MEMBER value)
+
+public:
     QString id; // "identification", "serialNumber", "softwareVersion", "unitType"
     QString label;
     QString tooltip;
@@ -54,6 +63,13 @@ double unitTypeListHeight(double windowWidth, double windowHeight);
 // --- help pages ---------------------------------------------------------------------------------
 
 struct ControlPanelChoice {
+    Q_GADGET
+    QML_VALUE_TYPE(controlPanelChoice)
+    Q_PROPERTY(QString caption MEMBER caption)
+    Q_PROPERTY(QString picture MEMBER picture)
+    Q_PROPERTY(QString route MEMBER route)
+
+public:
     QString caption;
     QString picture; // picture path, for App.asset
     QString route;
@@ -71,6 +87,17 @@ double controlPanelPictureWidth(double windowWidth);
 enum class ManualPanel { Smart, Mini };
 
 struct ManualStep {
+    Q_GADGET
+    QML_VALUE_TYPE(manualStep)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString picture MEMBER picture)
+    Q_PROPERTY(QString linkText MEMBER linkText)
+    Q_PROPERTY(QString linkUrl MEMBER linkUrl)
+    Q_PROPERTY(QString linkTitle MEMBER linkTitle)
+    Q_PROPERTY(bool tokenStep MEMBER tokenStep)
+
+public:
     QString title;
     QString text;
     QString picture;

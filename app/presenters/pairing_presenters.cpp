@@ -9,6 +9,7 @@
 #include "pairing_page_texts.h"
 #include "platform/app_settings.h"
 #include "platform/task_guard.h"
+#include "presenters/value_rows.h"
 
 #include <QScopeGuard>
 
@@ -44,12 +45,7 @@ double ControlPanelChoicePresenter::pictureWidth() const {
 }
 
 QVariantList ControlPanelChoicePresenter::choices() {
-    QVariantList list;
-    for (const ControlPanelChoice &choice : controlPanelChoices())
-        list << QVariantMap{{QStringLiteral("caption"), choice.caption},
-                            {QStringLiteral("picture"), choice.picture},
-                            {QStringLiteral("route"), choice.route}};
-    return list;
+    return toVariantList(controlPanelChoices());
 }
 
 // --- PairingPagePresenter -----------------------------------------------------------------------
@@ -104,16 +100,11 @@ PairingInfoPresenter::PairingInfoPresenter(QObject *parent)
 void PairingInfoPresenter::stateChanged() {
     const PairingPart &pairing = *provider()->pairing();
     m_hasUnit = pairing.hasSelectedVentilationUnitFound();
-    m_rows.clear();
-    if (m_hasUnit) {
-        for (const InfoRow &row :
-             pairingInfoRows(pairing.selectedIdentification(), pairing.selectedSerialNumber(),
-                             pairing.selectedSoftwareVersion(), pairing.selectedUnitName()))
-            m_rows << QVariantMap{{QStringLiteral("id"), row.id},
-                                  {QStringLiteral("label"), row.label},
-                                  {QStringLiteral("tooltip"), row.tooltip},
-                                  {QStringLiteral("value"), row.value}};
-    }
+    m_rows =
+        m_hasUnit
+            ? toVariantList(pairingInfoRows(pairing.selectedIdentification(), pairing.selectedSerialNumber(),
+                                            pairing.selectedSoftwareVersion(), pairing.selectedUnitName()))
+            : QVariantList();
     m_showsPairedUsers = m_hasUnit && !pairing.pairedUsers().isEmpty();
     m_unitTypeNames = pairing.unitTypeNames();
     m_unitTypeName = pairing.selectedUnitName();
@@ -164,14 +155,7 @@ QString ManualPairingPresenter::heading() const {
 QVariantList ManualPairingPresenter::steps() const {
     const QString documentHost =
         provider() ? core().settings().documentHost : AppSettings::current().documentHost;
-    QVariantList list;
-    for (const ManualStep &step : manualPairingSteps(manualPanelOf(m_panel), documentHost))
-        list << QVariantMap{
-            {QStringLiteral("title"), step.title},        {QStringLiteral("text"), step.text},
-            {QStringLiteral("picture"), step.picture},    {QStringLiteral("linkText"), step.linkText},
-            {QStringLiteral("linkUrl"), step.linkUrl},    {QStringLiteral("linkTitle"), step.linkTitle},
-            {QStringLiteral("tokenStep"), step.tokenStep}};
-    return list;
+    return toVariantList(manualPairingSteps(manualPanelOf(m_panel), documentHost));
 }
 
 void ManualPairingPresenter::setOpenStep(int step) {

@@ -33,7 +33,7 @@ class ControlPanelChoicePresenter : public QObject {
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY widthChanged)
     Q_PROPERTY(bool sideBySide READ sideBySide NOTIFY widthChanged)
     Q_PROPERTY(double pictureWidth READ pictureWidth NOTIFY widthChanged)
-    // [{ "caption", "picture", "route" }]
+    // [controlPanelChoice, ...]
     Q_PROPERTY(QVariantList choices READ choices CONSTANT)
 
 public:
@@ -103,7 +103,7 @@ class PairingInfoPresenter : public PairingPagePresenter {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasUnit READ hasUnit NOTIFY changed)
-    // [{ "id", "label", "tooltip", "value" }]; the row "unitType" can be tapped.
+    // [pairingInfoRow, ...]; the row "unitType" can be tapped.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(bool showsPairedUsers READ showsPairedUsers NOTIFY changed)
 
@@ -141,7 +141,7 @@ class ManualPairingPresenter : public PairingPagePresenter {
     // "smart" or "mini".
     Q_PROPERTY(QString panel READ panel WRITE setPanel NOTIFY panelChanged)
     Q_PROPERTY(QString heading READ heading NOTIFY panelChanged)
-    // [{ "title", "text", "picture", "linkText", "linkUrl", "linkTitle", "tokenStep" }]
+    // [manualStep, ...]
     Q_PROPERTY(QVariantList steps READ steps NOTIFY panelChanged)
     Q_PROPERTY(int openStep READ openStep WRITE setOpenStep NOTIFY openStepChanged)
 

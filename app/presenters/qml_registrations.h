@@ -5,9 +5,11 @@
 
 #include "change_notifier/account_part.h"
 #include "change_notifier/change_provider.h"
+#include "change_notifier/command_progress_model.h"
 #include "change_notifier/commands_part.h"
 #include "change_notifier/discovery_part.h"
 #include "change_notifier/home_list_model.h"
+#include "change_notifier/pairing_models.h"
 #include "change_notifier/pairing_part.h"
 #include "change_notifier/programs_part.h"
 #include "change_notifier/state_part.h"
@@ -80,6 +82,25 @@ struct PairingPartForeign {
     QML_ANONYMOUS
 };
 
+// The list models QML reaches through the state parts' properties.
+struct CommandProgressModelForeign {
+    Q_GADGET
+    QML_FOREIGN(CommandProgressModel)
+    QML_ANONYMOUS
+};
+
+struct FoundUnitsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(FoundUnitsModel)
+    QML_ANONYMOUS
+};
+
+struct PairedUsersModelForeign {
+    Q_GADGET
+    QML_FOREIGN(PairedUsersModel)
+    QML_ANONYMOUS
+};
+
 struct DiscoveryPartForeign {
     Q_GADGET
     QML_FOREIGN(DiscoveryPart)
@@ -102,4 +123,17 @@ struct VelDialogModelForeign {
     Q_GADGET
     QML_FOREIGN(VelDialogModel)
     QML_ANONYMOUS
+};
+
+// A dialog's buttons and links, as its delegates read them.
+struct DialogButtonForeign {
+    Q_GADGET
+    QML_FOREIGN(DialogButton)
+    QML_VALUE_TYPE(dialogButton)
+};
+
+struct DialogLinkForeign {
+    Q_GADGET
+    QML_FOREIGN(DialogLink)
+    QML_VALUE_TYPE(dialogLink)
 };

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -39,6 +40,13 @@ inline QString serviceContactLinkText() {
 // --- the red banners at the bottom of the unit pages --------------------------------------------
 
 struct StatusBanner {
+    Q_GADGET
+    QML_VALUE_TYPE(statusBanner)
+    Q_PROPERTY(QString kind MEMBER kind)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString route MEMBER route)
+
+public:
     QString kind; // "dataNotUpToDate", "filterMessage", "deviceError"
     QString text;
     QString route; // the page a tap opens

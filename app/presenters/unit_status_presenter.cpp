@@ -9,6 +9,7 @@
 #include "generated/intl/l10n.h"
 #include "navigation/navigator.h"
 #include "navigation/vel_show_dialog.h"
+#include "presenters/value_rows.h"
 #include "unit_page_texts.h"
 
 #include <QPointer>
@@ -42,14 +43,9 @@ void UnitStatusPresenter::stateChanged() {
         unit ? S::of().lastTimeUpdated() + QLatin1Char(' ') + unitpages::lastUpdateTime(unit->timeStamp)
              : QString();
     m_canDelete = unit && unit->guid.value_or(0) != 0;
-    m_banners.clear();
-    if (unit) {
-        const bool selectionRunning = !units().modificationTargets().isEmpty();
-        for (const unitpages::StatusBanner &banner : unitpages::statusBanners(*unit, selectionRunning))
-            m_banners.append(QVariantMap{{QStringLiteral("kind"), banner.kind},
-                                         {QStringLiteral("text"), banner.text},
-                                         {QStringLiteral("route"), banner.route}});
-    }
+    m_banners = unit
+                    ? toVariantList(unitpages::statusBanners(*unit, !units().modificationTargets().isEmpty()))
+                    : QVariantList();
     emit changed();
 }
 

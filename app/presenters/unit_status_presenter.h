@@ -24,7 +24,7 @@ class UnitStatusPresenter : public StatePresenter {
     Q_PROPERTY(QString linkText READ linkText CONSTANT)
     Q_PROPERTY(QString lastUpdateLine READ lastUpdateLine NOTIFY changed)
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY changed)
-    // [{ "kind", "text", "route" }], in the order the banners stand.
+    // [statusBanner, ...], in the order the banners stand.
     Q_PROPERTY(QVariantList banners READ banners NOTIFY changed)
 
 public:

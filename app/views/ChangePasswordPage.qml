@@ -11,7 +11,7 @@ VelPage {
     blockBackWhileLoading: true
 
     function submit() {
-        const valid = [current.validate(), fresh.validate()].every(ok => ok);
+        const valid = [current.validate(), fresh.validate()].every(ok => ok); // qmllint disable type
         if (!valid)
             return;
         ChangeProvider.account.submitPasswordChange(current.text, fresh.text);

@@ -73,12 +73,13 @@ VelPage {
                         { "value": 1, "caption": "Experte", "picture": App.expertModePicture }
                     ]
                     delegate: ColumnLayout {
+                        id: modeChoice
                         required property var modelData
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         RadioButton {
-                            objectName: "mode" + modelData.value
-                            text: modelData.caption
+                            objectName: "mode" + modeChoice.modelData.value
+                            text: modeChoice.modelData.caption
                             font.pixelSize: VelTheme.bodySize
                             ButtonGroup.group: modes
                             checked: page.selectedMode === modelData.value
@@ -89,10 +90,10 @@ VelPage {
                             Layout.fillWidth: true
                             Layout.preferredHeight: Math.min(page.width / 1.8, 360)
                             fillMode: Image.PreserveAspectFit
-                            source: App.asset(modelData.picture)
+                            source: App.asset(modeChoice.modelData.picture)
                             sourceSize.height: 720
                             MouseArea {
-                                objectName: "modePicture" + modelData.value
+                                objectName: "modePicture" + modeChoice.modelData.value
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
                                 onClicked: page.choose(modelData.value)

@@ -38,17 +38,18 @@ VelPage {
             Repeater {
                 model: presenter.rows
                 delegate: ColumnLayout {
-                    required property var modelData
+                    id: serviceRow
+                    required property contactRow modelData
                     required property int index
                     Layout.fillWidth: true
                     spacing: 0
                     VelContactTextRow {
                         Layout.fillWidth: true
-                        label: modelData.label
-                        value: modelData.value
-                        inputLabel: modelData.dialogTitle
+                        label: serviceRow.modelData.label
+                        value: serviceRow.modelData.value
+                        inputLabel: serviceRow.modelData.dialogTitle
                         validate: text => presenter.validate(text)
-                        onAccepted: text => presenter.save(index, text)
+                        onAccepted: text => presenter.save(serviceRow.index, text)
                     }
                     MenuSeparator {
                         Layout.fillWidth: true

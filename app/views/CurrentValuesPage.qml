@@ -272,7 +272,8 @@ VelPage {
                         Layout.preferredWidth: 24
                         Layout.preferredHeight: 24
                         source: App.asset("assets/img/icons/update.svg")
-                        sourceSize: Qt.size(24, 24)
+                        sourceSize.width: 24
+                        sourceSize.height: 24
                         color: VelTheme.darkBlue
                     }
                     Label {

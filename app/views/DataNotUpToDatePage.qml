@@ -48,6 +48,7 @@ VelPage {
                     { "icon": "info", "text": presenter.restartHint }
                 ]
                 delegate: RowLayout {
+                    id: reasonRow
                     required property var modelData
                     Layout.fillWidth: true
                     spacing: 12
@@ -55,13 +56,14 @@ VelPage {
                         Layout.alignment: Qt.AlignTop
                         Layout.preferredWidth: 24
                         Layout.preferredHeight: 24
-                        source: App.asset("assets/img/icons/" + modelData.icon + ".svg")
-                        sourceSize: Qt.size(48, 48)
+                        source: App.asset("assets/img/icons/" + reasonRow.modelData.icon + ".svg")
+                        sourceSize.width: 48
+                        sourceSize.height: 48
                     }
                     Label {
                         Layout.fillWidth: true
                         textFormat: Text.PlainText
-                        text: modelData.text
+                        text: reasonRow.modelData.text
                         color: VelTheme.text
                         font.pixelSize: VelTheme.bodySize
                         wrapMode: Text.Wrap

@@ -36,7 +36,8 @@ VelPage {
                 Layout.preferredWidth: page.iconSize
                 Layout.preferredHeight: page.iconSize
                 source: App.asset("assets/img/icons/search_gradient.svg")
-                sourceSize: Qt.size(2 * page.iconSize, 2 * page.iconSize)
+                sourceSize.width: 2 * page.iconSize
+                sourceSize.height: 2 * page.iconSize
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter

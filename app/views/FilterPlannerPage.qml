@@ -208,7 +208,8 @@ VelPage {
                             Layout.preferredWidth: 20
                             Layout.preferredHeight: 20
                             source: App.asset("assets/img/icons/warning_red.svg")
-                            sourceSize: Qt.size(20, 20)
+                            sourceSize.width: 20
+                            sourceSize.height: 20
                         }
                         Label {
                             Layout.fillWidth: true

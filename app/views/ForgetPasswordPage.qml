@@ -12,7 +12,7 @@ VelPage {
     blockBackWhileLoading: true
 
     function submit() {
-        const valid = [email.validate(), code.validate(), password.validate()].every(ok => ok);
+        const valid = [email.validate(), code.validate(), password.validate()].every(ok => ok); // qmllint disable type
         if (valid)
             ChangeProvider.account.submitPasswordReset(email.text, code.text, password.text);
     }

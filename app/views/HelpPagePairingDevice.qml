@@ -37,6 +37,7 @@ VelPage {
             model: [App.text("deviceOn"), App.text("deviceInSameNetwork"),
                 "Gerät hat eine IP Adresse sowie eine Verbindung ins Internet?", App.text("deviceSn")]
             delegate: RowLayout {
+                id: stepRow
                 required property string modelData
                 Layout.fillWidth: true
                 spacing: 12
@@ -46,13 +47,14 @@ VelPage {
                     Layout.preferredWidth: 22
                     Layout.preferredHeight: 22
                     source: App.asset("assets/img/icons/arrow_right.svg")
-                    sourceSize: Qt.size(44, 44)
+                    sourceSize.width: 44
+                    sourceSize.height: 44
                     color: VelTheme.darkBlue
                 }
                 Label {
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
-                    text: modelData
+                    text: stepRow.modelData
                     wrapMode: Text.Wrap
                     color: VelTheme.text
                     font.pixelSize: VelTheme.bodySize

@@ -42,7 +42,7 @@ VelPage {
                 model: choice.choices
                 delegate: ItemDelegate {
                     id: card
-                    required property var modelData
+                    required property controlPanelChoice modelData
                     required property int index
                     objectName: "controlPanel_" + index
                     Layout.alignment: Qt.AlignHCenter | Qt.AlignTop

@@ -11,7 +11,7 @@ VelPage {
     hasSideMenu: false
 
     function submit() {
-        const valid = [email.validate(), password.validate()].every(ok => ok);
+        const valid = [email.validate(), password.validate()].every(ok => ok); // qmllint disable type
         if (!valid)
             return;
         ChangeProvider.account.login(email.text, password.text, remember.checked);

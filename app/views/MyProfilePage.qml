@@ -11,6 +11,7 @@ VelPage {
     blockBackWhileLoading: true
 
     component ProfileRow: ItemDelegate {
+        id: profileRow
         property string caption
         property string value
         property bool opens: false
@@ -28,25 +29,26 @@ VelPage {
             spacing: VelTheme.gap
             Label {
                 textFormat: Text.PlainText
-                text: caption
+                text: profileRow.caption
                 font.pixelSize: VelTheme.bodySize
                 color: VelTheme.text
             }
             Label {
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
-                text: value
+                text: profileRow.value
                 font.pixelSize: VelTheme.bodySize
                 color: VelTheme.grey
                 elide: Text.ElideRight
             }
             Image {
-                visible: opens
+                visible: profileRow.opens
                 source: App.asset("assets/img/icons/arrow_right.svg")
-                sourceSize: Qt.size(24, 24)
+                sourceSize.width: 24
+                sourceSize.height: 24
             }
         }
-        HoverHandler { cursorShape: opens ? Qt.PointingHandCursor : Qt.ArrowCursor }
+        HoverHandler { cursorShape: profileRow.opens ? Qt.PointingHandCursor : Qt.ArrowCursor }
     }
     component RowSeparator: MenuSeparator {
         Layout.fillWidth: true
@@ -93,7 +95,8 @@ VelPage {
                         Image {
                             anchors.centerIn: parent
                             source: App.asset("assets/img/icons/person.svg")
-                            sourceSize: Qt.size(96, 96)
+                            sourceSize.width: 96
+                            sourceSize.height: 96
                             width: 48
                             height: 48
                         }

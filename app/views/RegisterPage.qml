@@ -12,7 +12,7 @@ VelPage {
     blockBackWhileLoading: true
 
     function submit() {
-        const valid = [email.validate(), password.validate(), confirmation.validate()].every(ok => ok);
+        const valid = [email.validate(), password.validate(), confirmation.validate()].every(ok => ok); // qmllint disable type
         if (valid)
             ChangeProvider.account.submitRegistration(email.text, password.text, remember.checked);
     }

@@ -240,7 +240,8 @@ VelPage {
                 visible: !columns.captions
                 opacity: columns.opens ? 1 : 0
                 source: App.asset("assets/img/icons/arrow_right.svg")
-                sourceSize: Qt.size(44, 44)
+                sourceSize.width: 44
+                sourceSize.height: 44
                 color: VelTheme.darkBlue
             }
             Image {
@@ -249,7 +250,8 @@ VelPage {
                 height: 24
                 visible: columns.needsFirmwareUpdate
                 source: App.asset("assets/img/icons/warning_red.svg")
-                sourceSize: Qt.size(48, 48)
+                sourceSize.width: 48
+                sourceSize.height: 48
                 HoverHandler { id: warningHover }
                 VelToolTip {
                     color: VelTheme.red
@@ -263,7 +265,8 @@ VelPage {
                 height: 24
                 visible: columns.alreadyPaired
                 source: App.asset("assets/img/icons/check_green.svg")
-                sourceSize: Qt.size(48, 48)
+                sourceSize.width: 48
+                sourceSize.height: 48
                 HoverHandler { id: pairedHover }
                 VelToolTip {
                     text: columns.pairedTooltip

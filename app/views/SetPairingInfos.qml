@@ -37,16 +37,17 @@ VelPage {
         Repeater {
             model: info.rows
             delegate: Loader {
-                required property var modelData
+                id: infoRow
+                required property pairingInfoRow modelData
                 Layout.fillWidth: true
                 sourceComponent: modelData.id === "unitType" ? unitTypeRow : valueRow
                 Component {
                     id: valueRow
                     VelValueRow {
-                        objectName: "infoRow_" + modelData.id
-                        labelText: modelData.label
-                        tooltipText: modelData.tooltip
-                        valueText: modelData.value
+                        objectName: "infoRow_" + infoRow.modelData.id
+                        labelText: infoRow.modelData.label
+                        tooltipText: infoRow.modelData.tooltip
+                        valueText: infoRow.modelData.value
                     }
                 }
                 Component {
@@ -54,7 +55,7 @@ VelPage {
                     VelUnitTypeField {
                         objectName: "unitTypeField"
                         presenter: info
-                        tooltipText: modelData.tooltip
+                        tooltipText: infoRow.modelData.tooltip
                     }
                 }
             }

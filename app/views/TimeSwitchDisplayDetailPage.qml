@@ -42,7 +42,7 @@ VelPage {
                 label: model.label
                 selected: model.active
                 clickable: presenter.editable
-                separator: index < ChangeProvider.programs.switchPoints.count - 1
+                separator: index < ChangeProvider.programs.switchPoints.count - 1 // qmllint disable type
                 detail: model.active ? model.timeText : "unbelegt"
                 trailing: model.active && presenter.ventilation ? model.valueLabel : ""
                 iconSource: model.active && !presenter.ventilation

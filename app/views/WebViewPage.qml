@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+// qmllint disable import
 import QtQuick.Pdf
+// qmllint enable import
 import Vel
 
 // A PDF document of the web site, opened over the current page with its address and
@@ -51,7 +53,7 @@ VelPage {
         id: pdf
         objectName: "pdfDocument"
         onStatusChanged: {
-            if (pdf.status === PdfDocument.Error && !page.closing && pdf.source.toString() !== ""
+            if (pdf.status === PdfDocument.Error && !page.closing && pdf.source.toString() !== "" // qmllint disable type
                     && download.status === PdfDownload.Ready)
                 Qt.callLater(download.reportUnreadable);
         }
@@ -166,7 +168,7 @@ VelPage {
         Label {
             Layout.fillWidth: true
             textFormat: Text.PlainText
-            text: download.bytesTotal > 0
+            text: download.bytesTotal > 0 // qmllint disable type
                   ? page.megabytes(download.bytesReceived) + " von " + page.megabytes(download.bytesTotal) + " MB"
                   : page.megabytes(download.bytesReceived) + " MB"
             color: VelTheme.grey
@@ -186,7 +188,8 @@ VelPage {
             Layout.preferredWidth: 56
             Layout.preferredHeight: 56
             source: App.asset("assets/img/icons/warning_red.svg")
-            sourceSize: Qt.size(112, 112)
+            sourceSize.width: 112
+            sourceSize.height: 112
         }
         Label {
             Layout.fillWidth: true

@@ -6,6 +6,7 @@
 #include "pairing_scenario.h"
 
 #include "generated/intl/l10n.h"
+#include "pairing_page_texts.h"
 #include "pairing_presenters.h"
 
 #include <QSignalSpy>
@@ -36,7 +37,7 @@ struct Fixture : LanFixture {
 QStringList rowIds(const PairingInfoPresenter &presenter) {
     QStringList ids;
     for (const QVariant &row : presenter.rows())
-        ids << row.toMap().value(QStringLiteral("id")).toString();
+        ids << row.value<pairingpages::InfoRow>().id;
     return ids;
 }
 
@@ -85,8 +86,7 @@ private slots:
         QVERIFY(info.showsPairedUsers());
         info.setUnitTypeName(QStringLiteral("Vel80/90"));
         QCOMPARE(info.unitTypeName(), QStringLiteral("Vel80/90"));
-        QCOMPARE(info.rows().last().toMap().value(QStringLiteral("value")).toString(),
-                 QStringLiteral("Vel80/90"));
+        QCOMPARE(info.rows().last().value<pairingpages::InfoRow>().value, QStringLiteral("Vel80/90"));
     }
 
     // A second "Koppeln" while the first runs starts nothing, and back is refused until

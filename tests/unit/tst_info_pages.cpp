@@ -169,20 +169,18 @@ private slots:
         QVERIFY(presenter.hasDeviceError());
         QCOMPARE(presenter.errorTitle(), QStringLiteral("Fehler 1.2"));
         QCOMPARE(presenter.errorDescription(), QStringLiteral("Fühler defekt"));
-        QCOMPARE(presenter.errorListLink().value("url").toString(),
+        QCOMPARE(presenter.errorListLink().url,
                  QStringLiteral("https://docs.test.example/Vel30/Fehlermeldungen%20Vel30.pdf"));
         // The filter documents of a Vel-30, titled with its model name.
-        const QVariantMap sheet = presenter.dataSheetLink();
-        QCOMPARE(sheet.value("kind").toString(), QStringLiteral("pdf"));
-        QCOMPARE(sheet.value("text").toString(), QStringLiteral("Datenblatt der Filter"));
-        QCOMPARE(sheet.value("title").toString(), QStringLiteral("Datenblatt Vel-30"));
-        QCOMPARE(sheet.value("url").toString(),
-                 QStringLiteral("https://docs.test.example/Vel30Zubehoer/Filter%20Vel30.pdf"));
-        const QVariantMap guide = presenter.changeFilterLink();
-        QCOMPARE(guide.value("title").toString(), QStringLiteral("Filtertausch Vel-30"));
-        QCOMPARE(guide.value("url").toString(),
-                 QStringLiteral("http://docs.test.example/Vel30/Vel30_Filterwechsel.pdf"));
-        QCOMPARE(presenter.aureloChangeFilterLink().value("kind").toString(), QStringLiteral("external"));
+        const InfoLink sheet = presenter.dataSheetLink();
+        QCOMPARE(sheet.kindName(), QStringLiteral("pdf"));
+        QCOMPARE(sheet.text, QStringLiteral("Datenblatt der Filter"));
+        QCOMPARE(sheet.title, QStringLiteral("Datenblatt Vel-30"));
+        QCOMPARE(sheet.url, QStringLiteral("https://docs.test.example/Vel30Zubehoer/Filter%20Vel30.pdf"));
+        const InfoLink guide = presenter.changeFilterLink();
+        QCOMPARE(guide.title, QStringLiteral("Filtertausch Vel-30"));
+        QCOMPARE(guide.url, QStringLiteral("http://docs.test.example/Vel30/Vel30_Filterwechsel.pdf"));
+        QCOMPARE(presenter.aureloChangeFilterLink().kindName(), QStringLiteral("external"));
 
         // Another unit opened: a model without documents shows the purchase text only, an
         // unknown controller type gets a link that does nothing, no error no error page.
@@ -190,12 +188,11 @@ private slots:
         QVERIFY(changed.size() > 0);
         QVERIFY(presenter.hasUnit());
         QVERIFY(!presenter.hasDeviceError());
-        QCOMPARE(presenter.dataSheetLink().value("kind").toString(), QStringLiteral("none"));
-        QCOMPARE(presenter.changeFilterLink().value("kind").toString(), QStringLiteral("none"));
-        QCOMPARE(presenter.aureloChangeFilterLink().value("kind").toString(), QStringLiteral("none"));
-        QCOMPARE(presenter.aureloShopLink().value("url").toString(),
-                 QStringLiteral("https://www.aurelo.example/filtershop/"));
-        QCOMPARE(presenter.errorListLink().value("kind").toString(), QStringLiteral("none"));
+        QCOMPARE(presenter.dataSheetLink().kindName(), QStringLiteral("none"));
+        QCOMPARE(presenter.changeFilterLink().kindName(), QStringLiteral("none"));
+        QCOMPARE(presenter.aureloChangeFilterLink().kindName(), QStringLiteral("none"));
+        QCOMPARE(presenter.aureloShopLink().url, QStringLiteral("https://www.aurelo.example/filtershop/"));
+        QCOMPARE(presenter.errorListLink().kindName(), QStringLiteral("none"));
 
         f.core().setCurrentVentilationUnit(nullptr);
         QVERIFY(!presenter.hasUnit());
@@ -287,11 +284,11 @@ private slots:
         presenter.setProvider(f.provider);
         const QVariantList rows = presenter.rows();
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[0].toMap().value("label").toString(), QStringLiteral("Servicekontakt:"));
-        QCOMPARE(rows[1].toMap().value("dialogTitle").toString(), QStringLiteral("Telefonnummer"));
-        QCOMPARE(rows[0].toMap().value("value").toString(), QStringLiteral("Haustechnik Meier"));
-        QCOMPARE(rows[1].toMap().value("value").toString(), QStringLiteral("+43 1 234"));
-        QCOMPARE(rows[2].toMap().value("value").toString(), QString()); // no e-mail parameter
+        QCOMPARE(rows[0].value<ContactRow>().label, QStringLiteral("Servicekontakt:"));
+        QCOMPARE(rows[1].value<ContactRow>().dialogTitle, QStringLiteral("Telefonnummer"));
+        QCOMPARE(rows[0].value<ContactRow>().value, QStringLiteral("Haustechnik Meier"));
+        QCOMPARE(rows[1].value<ContactRow>().value, QStringLiteral("+43 1 234"));
+        QCOMPARE(rows[2].value<ContactRow>().value, QString()); // no e-mail parameter
         f.core().setCurrentVentilationUnit(nullptr);
         QCOMPARE(presenter.value(0), QString());
     }

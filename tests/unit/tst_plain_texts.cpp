@@ -37,7 +37,7 @@ const QList<QPair<QString, QString>> reviewedControlTexts{
     {"widgets/dialogs/VelDialogFrame.qml", "modelData.caption"},
     {"widgets/shell/SideMenu.qml", "modelData.text"},
     {"widgets/dialogs/VelUnitTypeDialog.qml", "modelData"},
-    {"views/ChangeUserModePage.qml", "modelData.caption"},
+    {"views/ChangeUserModePage.qml", "modeChoice.modelData.caption"},
     {"views/SettingsPage.qml", "row.model.valueText"},
     {"views/FilterPlannerPage.qml", "\"Filterwechsel bestätigen (\" + planner.selectedCount + \")\""},
 };

@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(dialog->buttonCaptions(), captions);
         QStringList modelKeys;
         for (const QVariant &button : dialog->buttonList())
-            modelKeys << button.toMap().value(QStringLiteral("key")).toString();
+            modelKeys << button.value<VelDialogModel::Button>().key;
         QCOMPARE(modelKeys, keys);
         QCOMPARE(dialog->enterButton(), enterButton);
 
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(dialog->buttonCaptions(), QStringList{"Ok"});
         QStringList shownLinks;
         for (const QVariant &link : dialog->linkList())
-            shownLinks << link.toMap().value(QStringLiteral("text")).toString();
+            shownLinks << link.value<VelDialogModel::Link>().text;
         QCOMPARE(shownLinks, linkTexts);
         QVERIFY(!f.navigator.maybePop());
         QVERIFY(!f.navigator.dismissByBarrier());

@@ -21,12 +21,13 @@ VelDialogFrame {
     Repeater {
         model: dialog.model ? dialog.model.links : []
         delegate: Label {
-            required property var modelData
+            id: linkLabel
+            required property dialogLink modelData
             required property int index
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             textFormat: Text.PlainText
-            text: modelData.text
+            text: linkLabel.modelData.text
             font.pixelSize: VelTheme.dialogTextSize
             font.underline: true
             color: VelTheme.darkBlue
@@ -35,7 +36,7 @@ VelDialogFrame {
                 width: parent.contentWidth
                 height: parent.contentHeight
                 cursorShape: Qt.PointingHandCursor
-                onClicked: dialog.model.activateLink(index)
+                onClicked: dialog.model.activateLink(linkLabel.index)
             }
         }
     }

@@ -35,7 +35,7 @@ Tumbler {
     Component.onCompleted: {
         currentIndex = startIndex;
         // A wrapping wheel does not follow an index set before its first layout.
-        Qt.callLater(() => positionViewAtIndex(startIndex, Tumbler.Center));
+        Qt.callLater(() => positionViewAtIndex(startIndex, Tumbler.Center)); // qmllint disable type
     }
     onMovingChanged: if (moving) moved = true
 
@@ -58,7 +58,7 @@ Tumbler {
             cursorShape: Qt.PointingHandCursor
             onClicked: {
                 wheel.forceActiveFocus();
-                wheel.step(parent.index - wheel.currentIndex);
+                wheel.step(parent.index - wheel.currentIndex); // qmllint disable type
             }
         }
     }

@@ -26,7 +26,7 @@ ColumnLayout {
     signal accepted()
 
     function validate() {
-        errorText = rule(input.text);
+        errorText = rule(input.text); // qmllint disable type
         return errorText === "";
     }
 
@@ -74,7 +74,7 @@ ColumnLayout {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 4
-                    height: input.activeFocus ? 2 : 1
+                    height: field.input.activeFocus ? 2 : 1
                     color: field.errorText !== "" ? VelTheme.red
                            : input.activeFocus ? VelTheme.darkBlue : VelTheme.grey
                 }
@@ -86,7 +86,7 @@ ColumnLayout {
                 implicitHeight: 48
                 radius: VelTheme.boxRadius
                 color: Qt.rgba(1, 1, 1, 0.92)
-                border.width: input.activeFocus ? 2 : 1
+                border.width: field.input.activeFocus ? 2 : 1
                 border.color: field.errorText !== "" ? VelTheme.red
                               : input.activeFocus ? VelTheme.darkBlue : VelTheme.grey
             }

@@ -50,16 +50,17 @@ ScrollView {
         Repeater {
             model: imprint.presenter.contacts
             delegate: RowLayout {
-                required property var modelData
+                id: contactLine
+                required property imprintContact modelData
                 spacing: 0
                 Label {
                     textFormat: Text.PlainText
-                    text: modelData.label
+                    text: contactLine.modelData.label
                     color: VelTheme.text
                     font.pixelSize: VelTheme.bodySize
                 }
                 VelInfoLink {
-                    link: modelData.link
+                    link: contactLine.modelData.link
                 }
             }
         }
@@ -70,7 +71,8 @@ ScrollView {
             model: imprint.presenter.legalLines
             // The label underlined, a blank, the value.
             delegate: RowLayout {
-                required property var modelData
+                id: legalLine
+                required property imprintLine modelData
                 required property int index
                 Layout.fillWidth: true
                 Layout.topMargin: modelData.startsBlock && index > 0 ? 12 : 0
@@ -79,7 +81,7 @@ ScrollView {
                     visible: text !== ""
                     Layout.alignment: Qt.AlignTop
                     textFormat: Text.PlainText
-                    text: modelData.label
+                    text: legalLine.modelData.label
                     color: VelTheme.text
                     font.pixelSize: VelTheme.bodySize
                     font.underline: true
@@ -89,14 +91,14 @@ ScrollView {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     textFormat: Text.PlainText
-                    text: (modelData.label !== "" ? " " : "") + modelData.value
+                    text: (legalLine.modelData.label !== "" ? " " : "") + modelData.value
                     color: VelTheme.text
                     font.pixelSize: VelTheme.bodySize
                     wrapMode: Text.Wrap
                 }
                 Item {
                     Layout.fillWidth: true
-                    visible: modelData.value === ""
+                    visible: legalLine.modelData.value === ""
                 }
             }
         }

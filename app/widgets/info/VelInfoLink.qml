@@ -3,22 +3,22 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vel
 
-// A link of the information pages, as its presenter describes it ({"text", "kind",
-// "url", "title", "failureText"}): "pdf" opens the app's PDF page, "external" hands the
-// address to the system (a failure is shown in a dialog), "none" does nothing.
+// A link of the information pages, as its presenter describes it (an infoLink): "pdf"
+// opens the app's PDF page, "external" hands the address to the system (a failure is
+// shown in a dialog), "none" does nothing.
 AbstractButton {
     id: control
 
-    property var link: ({})
+    property infoLink link
     // A list entry: an arrow in front and a light row highlight; otherwise an underlined
     // text link.
     property bool arrow: false
     property int fontSize: VelTheme.bodySize
     property int textAlignment: Text.AlignLeft
 
-    readonly property string kind: link && link.kind ? link.kind : "none"
+    readonly property string kind: link.kind
 
-    text: link && link.text ? link.text : ""
+    text: link.text
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     padding: arrow ? 6 : 0
@@ -30,7 +30,7 @@ AbstractButton {
         if (kind === "pdf")
             Navigator.push("WebViewPage", {"url": link.url, "title": link.title});
         else if (kind === "external")
-            App.openExternalLink(link.url, link.failureText || "");
+            App.openExternalLink(link.url, link.failureText);
     }
 
     onClicked: openLink()
@@ -45,7 +45,8 @@ AbstractButton {
             Layout.preferredHeight: 24
             Layout.alignment: Qt.AlignVCenter
             source: App.asset("assets/img/icons/arrow_right.svg")
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
         }
         Label {
             Layout.fillWidth: true

@@ -8,7 +8,7 @@ import Vel
 ScrollView {
     id: list
 
-    // [{"heading", "links": [link, ...]}] from InstructionPresenter
+    // [infoSection, ...] from InstructionPresenter
     property var sections: []
     readonly property int margin: width > 1000 ? 40 : 30
     readonly property real columnWidth: Math.min(availableWidth - 2 * margin, 640)
@@ -26,7 +26,7 @@ ScrollView {
             model: list.sections
             delegate: Column {
                 id: section
-                required property var modelData
+                required property infoSection modelData
                 width: list.columnWidth
                 topPadding: 16
                 spacing: 0
@@ -45,18 +45,19 @@ ScrollView {
                 Repeater {
                     model: section.modelData.links
                     delegate: Column {
-                        required property var modelData
+                        id: linkEntry
+                        required property infoLink modelData
                         required property int index
                         width: list.columnWidth
                         Rectangle {
-                            visible: index > 0
+                            visible: linkEntry.index > 0
                             width: parent.width
                             height: 1
                             color: VelTheme.divider
                         }
                         VelInfoLink {
                             width: parent.width
-                            link: modelData
+                            link: linkEntry.modelData
                             arrow: true
                         }
                     }

@@ -50,7 +50,7 @@ VelPage {
             model: manual.steps
             delegate: ColumnLayout {
                 id: step
-                required property var modelData
+                required property manualStep modelData
                 required property int index
                 readonly property bool open: manual.openStep === index
                 readonly property bool last: index === manual.steps.length - 1

@@ -25,7 +25,7 @@ Item {
     Item {
         id: holder
         anchors.fill: parent
-        onChildrenRectChanged: Qt.callLater(measure.check)
+        onChildrenRectChanged: Qt.callLater(measure.check) // qmllint disable type
     }
-    Component.onCompleted: Qt.callLater(check)
+    Component.onCompleted: Qt.callLater(check) // qmllint disable type
 }

@@ -45,7 +45,8 @@ AbstractButton {
             width: 26
             height: 26
             source: App.asset("assets/img/icons/" + button.iconName + ".svg")
-            sourceSize: Qt.size(26, 26)
+            sourceSize.width: 26
+            sourceSize.height: 26
             color: VelTheme.white
         }
     }

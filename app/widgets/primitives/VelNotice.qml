@@ -44,7 +44,8 @@ Rectangle {
             Layout.preferredWidth: 20
             Layout.preferredHeight: 20
             source: App.asset("assets/img/icons/check.svg")
-            sourceSize: Qt.size(20, 20)
+            sourceSize.width: 20
+            sourceSize.height: 20
             color: VelTheme.white
         }
         Label {

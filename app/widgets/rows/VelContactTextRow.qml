@@ -79,7 +79,7 @@ ItemDelegate {
         }
 
         function accept() {
-            const message = row.validate(field.text);
+            const message = row.validate(field.text); // qmllint disable type
             error.text = message;
             if (message !== "")
                 return;

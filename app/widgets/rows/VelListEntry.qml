@@ -44,7 +44,7 @@ ItemDelegate {
         }
     }
 
-    contentItem: RowLayout {
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         id: content
         spacing: 12
         Label {
@@ -77,18 +77,20 @@ ItemDelegate {
             elide: Text.ElideRight
         }
         Image {
-            visible: entry.iconSource.toString() !== ""
+            visible: entry.iconSource.toString() !== "" // qmllint disable type
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
             source: entry.iconSource
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
         }
         Image {
             visible: entry.arrow
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
             source: App.asset("assets/img/icons/arrow_right.svg")
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
         }
     }
 

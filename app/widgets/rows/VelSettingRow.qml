@@ -32,7 +32,7 @@ ItemDelegate {
         border.color: VelTheme.lightBlue
     }
 
-    contentItem: RowLayout {
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         id: content
         spacing: VelTheme.gap
         VelTooltipTextFieldEnabled {

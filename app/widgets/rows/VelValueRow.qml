@@ -70,7 +70,8 @@ Item {
                 Layout.preferredWidth: 22
                 Layout.preferredHeight: 22
                 source: App.asset("assets/img/icons/arrow_right.svg")
-                sourceSize: Qt.size(22, 22)
+                sourceSize.width: 22
+                sourceSize.height: 22
                 color: VelTheme.darkBlue
             }
         }

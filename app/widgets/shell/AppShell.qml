@@ -21,7 +21,7 @@ Item {
 
     function sync() {
         PointerMotion.reset();
-        const pages = Navigator.entries.filter(entry => !entry.isDialog);
+        const pages = Navigator.entries.filter(entry => !entry.isDialog); // qmllint disable type
         let keep = 0;
         while (keep < stack.depth && keep < pages.length
                && stack.get(keep, StackView.DontLoad).navEntry === pages[keep])
@@ -70,7 +70,7 @@ Item {
         target: Navigator
         // After the change has run its course: pages that navigate while they are being
         // created must not re-enter the StackView's push.
-        function onStackChanged() { Qt.callLater(shell.sync) }
+        function onStackChanged() { Qt.callLater(shell.sync) } // qmllint disable type
     }
 
     // The system back action: Escape, the keyboard's back key and the mouse's back

@@ -53,7 +53,8 @@ Drawer {
                         Layout.preferredWidth: 24
                         Layout.preferredHeight: 24
                         source: App.asset("assets/img/icons/person.svg")
-                        sourceSize: Qt.size(48, 48)
+                        sourceSize.width: 48
+                        sourceSize.height: 48
                     }
                     Label {
                         Layout.fillWidth: true

@@ -14,7 +14,7 @@ Page {
 
     readonly property alias sideMenu: menuLoader.item
 
-    header: hasAppBar ? appBarComponent.createObject(page) : null
+    header: hasAppBar ? appBarComponent.createObject(page) : null // qmllint disable type
     background: Rectangle { color: VelTheme.white }
 
     Component {

@@ -15,11 +15,12 @@ ColumnLayout {
     Repeater {
         model: status.banners
         delegate: VelStatusBanner {
-            required property var modelData
-            objectName: "banner_" + modelData.kind
+            id: banner
+            required property statusBanner modelData
+            objectName: "banner_" + banner.modelData.kind
             Layout.fillWidth: true
-            text: modelData.text
-            route: modelData.route
+            text: banner.modelData.text
+            route: banner.modelData.route
         }
     }
 }

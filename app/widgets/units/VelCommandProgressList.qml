@@ -65,7 +65,8 @@ Rectangle {
                     Image {
                         anchors.fill: parent
                         visible: entry.finished
-                        sourceSize: Qt.size(44, 44)
+                        sourceSize.width: 44
+                        sourceSize.height: 44
                         source: App.asset(entry.applied ? "assets/img/icons/check_green.svg"
                                                         : "assets/img/icons/warning_red.svg")
                     }

@@ -29,7 +29,8 @@ Rectangle {
             Layout.preferredWidth: 30
             Layout.preferredHeight: 30
             source: App.asset("assets/img/icons/info.svg")
-            sourceSize: Qt.size(60, 60)
+            sourceSize.width: 60
+            sourceSize.height: 60
         }
         ColumnLayout {
             Layout.fillWidth: true

@@ -11,7 +11,7 @@ ScrollView {
     property string purchaseText
     // Links as UnitInfoPresenter gives them; a link of kind "none" is left out.
     property var purchaseLinks: []
-    property var changeLink: ({})
+    property infoLink changeLink
     // A quarter of the window's height.
     property real iconSize: 120
 
@@ -28,7 +28,8 @@ ScrollView {
             Layout.preferredWidth: message.iconSize
             Layout.preferredHeight: message.iconSize
             source: App.asset("assets/img/icons/info_gradient.svg")
-            sourceSize: Qt.size(2 * message.iconSize, 2 * message.iconSize)
+            sourceSize.width: 2 * message.iconSize
+            sourceSize.height: 2 * message.iconSize
         }
         VelInfoHeading {
             Layout.alignment: Qt.AlignHCenter
@@ -48,7 +49,7 @@ ScrollView {
         Repeater {
             model: message.purchaseLinks.filter(link => link.kind !== "none")
             delegate: VelInfoLink {
-                required property var modelData
+                required property infoLink modelData
                 Layout.alignment: Qt.AlignHCenter
                 link: modelData
             }

@@ -33,7 +33,8 @@ Item {
         Image {
             anchors.fill: parent
             source: App.asset("assets/img/gauges/rpm_scale.svg")
-            sourceSize: Qt.size(dial.width * 2, dial.height * 2)
+            sourceSize.width: dial.width * 2
+            sourceSize.height: dial.height * 2
             smooth: true
         }
         // Scale numbers in thousands at the major ticks.
@@ -54,7 +55,8 @@ Item {
         Image {
             anchors.fill: parent
             source: App.asset("assets/img/gauges/rpm_needle.svg")
-            sourceSize: Qt.size(dial.width * 2, dial.height * 2)
+            sourceSize.width: dial.width * 2
+            sourceSize.height: dial.height * 2
             smooth: true
             rotation: -135 + 270 * gauge.shownValue / gauge.maximum
             antialiasing: true

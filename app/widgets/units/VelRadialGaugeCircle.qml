@@ -39,7 +39,8 @@ Item {
         Image {
             anchors.fill: parent
             source: App.asset("assets/img/gauges/circle_track.svg")
-            sourceSize: Qt.size(dial.width * 2, dial.height * 2)
+            sourceSize.width: dial.width * 2
+            sourceSize.height: dial.height * 2
         }
 
         // The bar: a ring segment from the top, clockwise, over the track's ring.
@@ -62,7 +63,8 @@ Item {
                 width: height
                 fillMode: Image.PreserveAspectFit
                 source: gauge.picture !== "" ? App.asset(gauge.picture) : ""
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize.width: width * 2
+                sourceSize.height: height * 2
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

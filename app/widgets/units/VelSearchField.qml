@@ -37,7 +37,8 @@ TextField {
         width: 22
         height: 22
         source: App.asset("assets/img/icons/search.svg")
-        sourceSize: Qt.size(22, 22)
+        sourceSize.width: 22
+        sourceSize.height: 22
         color: field.accent
     }
 

@@ -23,7 +23,8 @@ Rectangle {
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22
             source: App.asset("assets/img/icons/info_white.svg")
-            sourceSize: Qt.size(44, 44)
+            sourceSize.width: 44
+            sourceSize.height: 44
         }
         Label {
             id: label

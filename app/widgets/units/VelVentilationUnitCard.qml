@@ -74,7 +74,8 @@ VelInlineOverlayTooltip {
             width: height * 4 / 3
             fillMode: Image.PreserveAspectFit
             source: card.imagePath !== "" ? App.asset(card.imagePath) : ""
-            sourceSize: Qt.size(width * 1.5, height * 1.5)
+            sourceSize.width: width * 1.5
+            sourceSize.height: height * 1.5
             asynchronous: true
             opacity: card.muted ? 0.55 : 1
         }

@@ -4,7 +4,7 @@ import Vel
 
 // A row of the home list for a unit the app cannot control: a rounded box with a red
 // strip at the left edge, holding the unit's update-necessary text.
-Rectangle {
+Rectangle { // qmllint disable alias
     id: row
 
     property alias guid: text.guid

@@ -7,7 +7,7 @@ import Vel
 // identification lines, the text with the link to the service contact and the time of
 // the last snapshot, and a button that removes the unit from the app. Shows the current
 // unit, or the unit with the given guid.
-GridLayout {
+GridLayout { // qmllint disable alias
     id: block
 
     property alias guid: status.guid

@@ -15,7 +15,8 @@ Item {
     Image {
         anchors.fill: parent
         source: App.asset("assets/img/icons/warning_red.svg")
-        sourceSize: Qt.size(44, 44)
+        sourceSize.width: 44
+        sourceSize.height: 44
     }
     HoverHandler { id: hover }
     MouseArea {

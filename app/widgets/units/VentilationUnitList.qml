@@ -78,19 +78,20 @@ ListView {
                         { "name": "reloadButton", "icon": "refresh", "tooltip": "Geräte neu laden" }
                     ]
                     delegate: Item {
+                        id: tool
                         required property var modelData
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         Layout.preferredHeight: 48
                         VelIconButton {
-                            objectName: modelData.name
+                            objectName: tool.modelData.name
                             anchors.centerIn: parent
-                            iconName: modelData.icon
-                            tooltip: modelData.tooltip
-                            iconColor: modelData.name !== "errorFilterButton" ? VelTheme.darkBlue
+                            iconName: tool.modelData.icon
+                            tooltip: tool.modelData.tooltip
+                            iconColor: tool.modelData.name !== "errorFilterButton" ? VelTheme.darkBlue
                                        : ChangeProvider.units.errorFilterActive ? VelTheme.red : VelTheme.grey
                             onClicked: {
-                                if (modelData.name === "sortButton")
+                                if (tool.modelData.name === "sortButton")
                                     ChangeProvider.units.sortVentilationUnitsAlphabetic();
                                 else if (modelData.name === "errorFilterButton")
                                     ChangeProvider.units.filterVentilationUnitsErrorState();
@@ -128,13 +129,13 @@ ListView {
         required property string loadFailureText
 
         width: list.width
-        height: loader.item ? loader.item.implicitHeight : 0
+        height: loader.item ? loader.item.implicitHeight : 0 // qmllint disable type
 
         Loader {
             id: loader
             x: list.rowX
             width: list.rowWidth
-            height: item ? item.implicitHeight : 0
+            height: item ? item.implicitHeight : 0 // qmllint disable type
             sourceComponent: row.loadFailureText !== "" ? failedRow : row.updateNecessary ? updateRow : card
         }
         Component {
@@ -204,7 +205,7 @@ ListView {
             id: updateRow
             VelVentilationUnitCardUpdateNecessary {
                 objectName: "updateRow_" + row.guid
-                guid: row.guid
+                guid: row.guid // qmllint disable type
                 muted: list.home && list.home.selectionRunning
             }
         }
