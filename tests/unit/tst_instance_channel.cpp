@@ -107,7 +107,14 @@ private slots:
     void nobodyRunning() { QVERIFY(!InstanceChannel(freshName()).handOver({"--notification", "{}"}, 200)); }
 
     // Bytes that are no hand-over are dropped; the channel keeps working.
-    void ignoresGarbage() {
+    void garbageIsDropped_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("larger than any hand-over") << QByteArray(70 * 1024, '\xff');
+        // A start that announces more texts than any message holds.
+        QTest::newRow("an impossible count") << QByteArray::fromHex("7fffffff");
+    }
+    void garbageIsDropped() {
+        QFETCH(QByteArray, bytes);
         const QString name = freshName();
         InstanceChannel running(name);
         QVERIFY(running.listen());
@@ -116,10 +123,10 @@ private slots:
             QLocalSocket socket;
             socket.connectToServer(name);
             QVERIFY(socket.waitForConnected(1000));
-            socket.write(QByteArray(70 * 1024, '\xff'));
+            socket.write(bytes);
             socket.waitForBytesWritten(1000);
+            QTest::qWait(100); // a short wait: nothing may arrive
         }
-        QTest::qWait(100); // a short wait: the oversized message must not arrive
         QCOMPARE(received.size(), 0);
         QVERIFY(InstanceChannel(name).handOver({"a"}));
         QTRY_COMPARE(received.size(), 1);
@@ -156,26 +163,6 @@ private slots:
         QStringList arguments;
         QTEST(int(readHandOver(bytes, arguments)), "outcome");
         QTEST(arguments, "arguments");
-    }
-
-    // A start that announces more texts than any message holds: the running app drops it
-    // and keeps listening.
-    void anImpossibleCountIsDropped() {
-        const QString name = freshName();
-        InstanceChannel running(name);
-        QVERIFY(running.listen());
-        QSignalSpy received(&running, &InstanceChannel::argumentsReceived);
-        {
-            QLocalSocket socket;
-            socket.connectToServer(name);
-            QVERIFY(socket.waitForConnected(1000));
-            socket.write(QByteArray::fromHex("7fffffff"));
-            socket.waitForBytesWritten(1000);
-            QTest::qWait(100);
-        }
-        QCOMPARE(received.size(), 0);
-        QVERIFY(InstanceChannel(name).handOver({"a"}));
-        QTRY_COMPARE(received.size(), 1);
     }
 
     void channelLivesInAFolderOfThisUserOnly_data() {
