@@ -64,7 +64,7 @@ public:
     Q_INVOKABLE QUrl asset(const QString &picturePath) const;
     // A text of the catalogue by key.
     Q_INVOKABLE QString text(const QString &key) const;
-    // Opens a dialog of a page (the file widgets/<kind>.qml) as an entry of the page stack:
+    // Opens a dialog of a page (the file widgets/dialogs/<kind>.qml) as an entry of the page stack:
     // neither a click outside nor the back action closes it; its own buttons do.
     Q_INVOKABLE QObject *openDialog(const QString &kind, const QVariant &argument = {});
     // With VEL_TIMING set, writes "vel-timing <event> <ms>" once per event to stdout (the

@@ -3,7 +3,7 @@ import QtQuick.Controls.Material
 import Vel
 
 // One dialog entry of the page stack: a message dialog of the dialog service, or a
-// dialog of a page (its kind names the file in widgets/).
+// dialog of a page (its kind names the file in widgets/dialogs/).
 Item {
     id: host
 
