@@ -29,7 +29,6 @@ VelPage {
 
     VelTimeSwitchFrame {
         anchors.fill: parent
-        pagePresenter: presenter
         noData: !presenter.programHasDays
 
         Repeater {

@@ -12,7 +12,6 @@ VelPage {
 
     VelTimeSwitchFrame {
         anchors.fill: parent
-        pagePresenter: presenter
         noData: !presenter.hasUnit
 
         VelListEntry {

@@ -15,7 +15,6 @@ VelPage {
 
     VelTimeSwitchFrame {
         anchors.fill: parent
-        pagePresenter: presenter
         noData: !presenter.hasUnit
 
         VelTextCustomSelectionListRowOld {

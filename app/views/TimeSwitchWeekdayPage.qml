@@ -19,7 +19,6 @@ VelPage {
 
     VelTimeSwitchFrame {
         anchors.fill: parent
-        pagePresenter: presenter
         noData: !presenter.hasUnit
 
         Repeater {

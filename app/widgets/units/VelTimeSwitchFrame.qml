@@ -8,7 +8,6 @@ import Vel
 Item {
     id: frame
 
-    property var pagePresenter
     property bool noData: false
     default property alias content: column.data
 
