@@ -1,5 +1,5 @@
 // filters: the filter plan of all units.
-#include "filter_planner.h"
+#include "page_rules/filter_planner.h"
 #include "subcommands.h"
 #include "text_table.h"
 

@@ -2,9 +2,9 @@
 #include "generated/intl/l10n.h"
 #include "model/number_text.h"
 #include "model/snapshot_mapping.h"
+#include "page_rules/unit_page_texts.h"
 #include "subcommands.h"
 #include "text_table.h"
-#include "unit_page_texts.h"
 
 #include <nlohmann/json.hpp>
 

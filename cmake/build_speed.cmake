@@ -25,7 +25,7 @@ set(VEL_UNITY_ALONE
   app/model/discovery_reply.cpp                 # product ids, as in snapshot_mapping.cpp
   app/change_notifier/units_part.cpp            # signInAgainText, as in state_core.cpp
   app/presenters/pairing_presenters.cpp         # "using namespace pairingpages", catalogue()
-  app/presenters/settings_rows.cpp              # kindName(), plain()
+  app/page_rules/settings_rows.cpp              # kindName(), plain()
   sim/src/world.cpp                             # dump()
   sim/src/scenario.cpp                          # integer()
 )

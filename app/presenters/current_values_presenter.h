@@ -1,7 +1,7 @@
 #pragma once
 
+#include "page_rules/unit_page_texts.h"
 #include "state_presenter.h"
-#include "unit_page_texts.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filter_planner.h"
+#include "page_rules/filter_planner.h"
 #include "settings_presenter_base.h"
 
 #include <QAbstractListModel>

@@ -3,8 +3,8 @@
 #include "change_notifier/change_provider.h"
 #include "change_notifier/commands_part.h"
 #include "change_notifier/programs_part.h"
-#include "settings_rows.h"
-#include "time_switch_texts.h"
+#include "page_rules/settings_rows.h"
+#include "page_rules/time_switch_texts.h"
 
 PickerActions::PickerActions(QObject *parent)
     : StatePresenter(parent) {}

@@ -16,6 +16,7 @@
 #include "change_notifier/units_part.h"
 #include "navigation/navigator.h"
 #include "navigation/vel_dialog_model.h"
+#include "page_rules/unit_page_texts.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -136,4 +137,11 @@ struct DialogLinkForeign {
     Q_GADGET
     QML_FOREIGN(DialogLink)
     QML_VALUE_TYPE(dialogLink)
+};
+
+// The red banners of the unit pages, as VelBottomSheet's delegates read them.
+struct StatusBannerForeign {
+    Q_GADGET
+    QML_FOREIGN(unitpages::StatusBanner)
+    QML_VALUE_TYPE(statusBanner)
 };

@@ -8,7 +8,7 @@
 #include "foundation/routes.h"
 #include "navigation/navigator.h"
 #include "navigation/vel_show_dialog.h"
-#include "settings_rows.h"
+#include "page_rules/settings_rows.h"
 #include "time_switch_presenter.h"
 
 namespace {

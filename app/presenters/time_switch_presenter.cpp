@@ -7,8 +7,8 @@
 #include "navigation/navigator.h"
 #include "navigation/vel_show_dialog.h"
 #include "page_dialog.h"
-#include "settings_rows.h"
-#include "time_switch_texts.h"
+#include "page_rules/settings_rows.h"
+#include "page_rules/time_switch_texts.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "generated/intl/l10n.h"
 #include "navigation/navigator.h"
 #include "navigation/vel_show_dialog.h"
+#include "page_rules/unit_page_texts.h"
 #include "presenters/value_rows.h"
-#include "unit_page_texts.h"
 
 #include <QPointer>
 

@@ -10,7 +10,7 @@
 #include "bench_state.h"
 #include "unit_pages_ui.h"
 
-#include "filter_planner.h"
+#include "page_rules/filter_planner.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

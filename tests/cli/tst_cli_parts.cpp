@@ -1,6 +1,6 @@
 // The command-line tool's own logic: finding a unit by its argument; the filter plan it prints.
-#include "filter_planner.h"
 #include "model/unit_types.h"
+#include "page_rules/filter_planner.h"
 #include "unit_lookup.h"
 
 #include <QTest>

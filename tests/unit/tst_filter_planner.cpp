@@ -2,9 +2,9 @@
 // value it cannot rely on, and the iCalendar file it exports (RFC 5545: escaping,
 // folding at 75 octets without splitting a UTF-8 sequence, CRLF, DTSTAMP, VALUE=DATE).
 
-#include "filter_planner.h"
-#include "icalendar_writer.h"
 #include "model/unit_types.h"
+#include "page_rules/filter_planner.h"
+#include "page_rules/icalendar_writer.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

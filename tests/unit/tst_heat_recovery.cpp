@@ -3,9 +3,9 @@
 // inactive and the extract air is warm enough against the entering air.
 
 #include "generated/intl/l10n.h"
-#include "heat_recovery.h"
 #include "model/unit_types.h"
-#include "unit_page_texts.h"
+#include "page_rules/heat_recovery.h"
+#include "page_rules/unit_page_texts.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // mode, equipment, type, operation mode, multi-selection), what they show, the rules of
 // the pickers, the texts around the rows, and the texts of the time switch pages.
 
-#include "settings_rows.h"
-#include "time_switch_texts.h"
+#include "page_rules/settings_rows.h"
+#include "page_rules/time_switch_texts.h"
 
 #include "generated/intl/l10n.h"
 #include "model/unit_types.h"

@@ -4,7 +4,7 @@
 
 #include "generated/intl/l10n.h"
 #include "model/unit_types.h"
-#include "unit_page_texts.h"
+#include "page_rules/unit_page_texts.h"
 
 #include <QTest>
 

@@ -3,7 +3,8 @@
 // What the unit pages show, worked out from a unit alone: the rows of the current values
 // page, its gauges, temperature columns and identity lines, the text block of a unit that
 // needs a firmware update, and the red status banners. Pure functions, so the conditions
-// are tested without a window; the presenters only bind them to the state object.
+// are tested without a window; the presenters only bind them to the state object, and the
+// CLI prints the same rows. No QML here: the app registers StatusBanner as "statusBanner".
 
 #include "model/ventilation_unit.h"
 
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -41,7 +41,6 @@ inline QString serviceContactLinkText() {
 
 struct StatusBanner {
     Q_GADGET
-    QML_VALUE_TYPE(statusBanner)
     Q_PROPERTY(QString kind MEMBER kind)
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(QString route MEMBER route)
