@@ -112,6 +112,9 @@ class TestUiFilterPlanner : public QObject {
     }
 
     void saveBoth(const QString &name) {
+        QVERIFY(window().resizeTo(QSize(800, 600)));
+        window().saveScreen(name + QStringLiteral("_800"));
+        QVERIFY(window().resizeTo(QSize(1280, 720)));
         window().saveScreen(name + QStringLiteral("_1280"));
         QVERIFY(window().resizeTo(QSize(1920, 1080)));
         window().saveScreen(name + QStringLiteral("_1920"));
