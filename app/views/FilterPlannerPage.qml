@@ -99,21 +99,24 @@ VelPage {
         Item {
             Layout.preferredWidth: content.columnWidth
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredHeight: 36
+            // A narrow window breaks a head into two lines rather than cutting it.
+            Layout.preferredHeight: Math.max(36, heads.implicitHeight + 12)
             RowLayout {
+                id: heads
                 anchors.fill: parent
                 anchors.leftMargin: 52
                 anchors.rightMargin: 8
                 spacing: VelTheme.gap
                 Repeater {
                     model: [
-                        { "text": "Gerät", "weight": 6 },
+                        { "text": "Gerät", "weight": 5 },
                         { "text": App.text("remainingFilterLife").replace(":", ""), "weight": 4 },
-                        { "text": App.text("filterLife").replace(":", ""), "weight": 3 },
+                        { "text": App.text("filterLife").replace(":", ""), "weight": 4 },
                         { "text": "Fällig am", "weight": 3 }
                     ]
                     delegate: Label {
                         required property var modelData
+                        objectName: "plannerHead"
                         Layout.fillWidth: true
                         Layout.preferredWidth: modelData.weight
                         text: modelData.text
@@ -121,6 +124,8 @@ VelPage {
                         color: VelTheme.grey
                         font.pixelSize: VelTheme.smallSize
                         font.weight: Font.Medium
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
                         elide: Label.ElideRight
                     }
                 }
@@ -201,7 +206,7 @@ VelPage {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 6
+                        Layout.preferredWidth: 5
                         spacing: 6
                         IconImage {
                             visible: row.dueSoon
@@ -234,7 +239,7 @@ VelPage {
                     }
                     Label {
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 3
+                        Layout.preferredWidth: 4
                         text: row.filterLifeText
                         textFormat: Text.PlainText
                         color: row.known ? VelTheme.text : VelTheme.grey

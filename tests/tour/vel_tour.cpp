@@ -2,7 +2,7 @@
 // account as a user would, and saves a picture of every page it reaches. Used by the run
 // script on machines without a display:
 //
-//   vel_tour --base-url http://127.0.0.1:8480 --out <folder> [app options...]
+//   vel_tour --base-url http://127.0.0.1:8480 --out <folder> [--size 800x600] [app options...]
 
 #include "app_window.h"
 
@@ -88,7 +88,15 @@ int main(int argc, char **argv) {
                       QStringLiteral("demo@vel.example")});
     parser.addOption({QStringLiteral("password"), QStringLiteral("Password."), QStringLiteral("password"),
                       QStringLiteral("Lueften#2026")});
+    parser.addOption({QStringLiteral("size"), QStringLiteral("Window size, width x height."),
+                      QStringLiteral("WxH"), QStringLiteral("1280x720")});
     parser.parse(app.arguments());
+    const QStringList sizeParts = parser.value(QStringLiteral("size")).split(QLatin1Char('x'));
+    const QSize size(sizeParts.value(0).toInt(), sizeParts.value(1).toInt());
+    if (sizeParts.size() != 2 || size.width() < 320 || size.height() < 240) {
+        std::fprintf(stderr, "vel_tour: --size wants WIDTHxHEIGHT, at least 320x240\n");
+        return 2;
+    }
     const QString folder =
         QDir(parser.value(QStringLiteral("out")).isEmpty() ? QStringLiteral("tour")
                                                            : parser.value(QStringLiteral("out")))
@@ -101,14 +109,14 @@ int main(int argc, char **argv) {
     for (qsizetype i = 0; i < all.size(); ++i) {
         const QString &argument = all[i];
         if (argument == QLatin1String("--out") || argument == QLatin1String("--email") ||
-            argument == QLatin1String("--password")) {
+            argument == QLatin1String("--password") || argument == QLatin1String("--size")) {
             ++i;
             continue;
         }
         appArguments << argument;
     }
 
-    uitest::AppWindow window(appArguments);
+    uitest::AppWindow window(appArguments, size);
     if (!window.app().started()) {
         std::fprintf(stderr, "vel_tour: %s\n", qPrintable(window.app().startupError()));
         return 1;

@@ -101,11 +101,11 @@ public:
         return path;
     }
 
-    // Saves the window at 1280×720 and at 1920×1080 (name_1280, name_1920), then gives it
-    // back its size.
-    void saveScreenAtBothSizes(const QString &name) {
+    // Saves the window at 800×600, 1280×720 and 1920×1080 (name_800, name_1280, name_1920),
+    // then gives it back its size.
+    void saveScreenAtAllSizes(const QString &name) {
         const QSize size = m_window.size();
-        for (const QSize at : {QSize(1280, 720), QSize(1920, 1080)}) {
+        for (const QSize at : {QSize(800, 600), QSize(1280, 720), QSize(1920, 1080)}) {
             (void)resizeTo(at);
             saveScreen(name + QLatin1Char('_') + QString::number(at.width()));
         }

@@ -49,7 +49,7 @@ private slots:
         QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
         QCOMPARE(window->navigator().depth(), 1);
         QTRY_VERIFY(shows(*window, QStringLiteral("Registrieren")));
-        window->saveScreenAtBothSizes(QStringLiteral("account_entry"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_entry"));
     }
 
     void loginFieldsValidate() {
@@ -81,7 +81,7 @@ private slots:
             QStringLiteral("Das Passwort muss mindestens 8 Zeichen lang sein, aus Groß- und Kleinbuchstaben "
                            "sowie Sonderzeichen (!@#$&*~) und Zahlen bestehen.")));
         QCOMPARE(window->topPage(), QStringLiteral("/LoginPage")); // nothing was sent
-        window->saveScreenAtBothSizes(QStringLiteral("account_login_validation"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_login_validation"));
     }
 
     void wrongPasswordOffersRetryAndRegistration() {
@@ -89,7 +89,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->dialogs().topDialog(), 10000);
         QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Login fehlgeschlagen"));
         QTRY_VERIFY(shows(*window, QStringLiteral("Nochmal probieren")));
-        window->saveScreenAtBothSizes(QStringLiteral("account_login_failed"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_login_failed"));
 
         // Neither a click outside nor the back action closes it.
         const int depth = window->navigator().depth();
@@ -115,17 +115,17 @@ private slots:
         QVERIFY(window->waitForPage(QStringLiteral("/MyProfilPage")));
         QTRY_VERIFY(shows(*window, QStringLiteral("demo@vel.example")));
         QVERIFY(shows(*window, QStringLiteral("1.1.2")));
-        window->saveScreenAtBothSizes(QStringLiteral("account_profile"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_profile"));
         window->navigator().push(QStringLiteral("/ChangeUserModePage"));
         QVERIFY(window->waitForPage(QStringLiteral("/ChangeUserModePage")));
         QTRY_VERIFY(window->find(QStringLiteral("mode1")));
-        window->saveScreenAtBothSizes(QStringLiteral("account_user_mode"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_user_mode"));
         QCOMPARE(shownModes(), (QList<bool>{true, false}));
         // By the radio button, then by the picture: one choice shown, the one stored.
         window->click(QStringLiteral("mode1"));
         QTRY_COMPARE(window->state().core().currentUser()->mode, 1);
         QCOMPARE(shownModes(), (QList<bool>{false, true}));
-        window->saveScreenAtBothSizes(QStringLiteral("account_user_mode_expert"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_user_mode_expert"));
         window->click(QStringLiteral("modePicture0"));
         QTRY_COMPARE(window->state().core().currentUser()->mode, 0);
         QCOMPARE(shownModes(), (QList<bool>{true, false}));
@@ -143,7 +143,7 @@ private slots:
         window->click(QStringLiteral("changePasswordButton"));
         // The underlined field does not take "?" as the special character.
         QTRY_VERIFY(shows(*window, QStringLiteral("Passwort darf nicht leer bleiben.")));
-        window->saveScreenAtBothSizes(QStringLiteral("account_change_password"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_change_password"));
     }
 
     // Enter never answers a question whose answer cannot be undone; Tab reaches the
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(!window->state().isLoading());
         QVERIFY(window->state().core().currentUser());
         QCOMPARE(window->state().core().currentUser()->email, QStringLiteral("demo@vel.example"));
-        window->saveScreenAtBothSizes(QStringLiteral("account_delete_question"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_delete_question"));
 
         // Tab to "Abbrechen", Enter: the dialog closes, the account stays.
         QTest::keyClick(&window->window(), Qt::Key_Tab);
@@ -202,7 +202,7 @@ private slots:
         window->type(QStringLiteral("confirmationField"), QStringLiteral("Lueften#2027"));
         window->click(QStringLiteral("registerButton"));
         QTRY_COMPARE(window->visibleTexts().count(QStringLiteral("Passwörter stimmen nicht überein.")), 2);
-        window->saveScreenAtBothSizes(QStringLiteral("account_register_mismatch"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_register_mismatch"));
     }
 
     void resetPasswordDialogAndPage() {
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(window->waitForPage(QStringLiteral("/LoginPage")));
         window->click(QStringLiteral("resetPasswordLink"));
         QTRY_VERIFY(window->find(QStringLiteral("resetEmailField")));
-        window->saveScreenAtBothSizes(QStringLiteral("account_reset_dialog"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_reset_dialog"));
         window->type(QStringLiteral("resetEmailField"), QStringLiteral("demo@vel.example"));
         const qsizetype mailsBefore = sim.mails().size();
         // One Enter in the field: one code mailed, one page opened.
@@ -226,7 +226,7 @@ private slots:
         window->click(QStringLiteral("resetButton"));
         // Letters cannot be typed: four digits are too few.
         QTRY_VERIFY(shows(*window, QStringLiteral("Token muss 6 Ziffern haben")));
-        window->saveScreenAtBothSizes(QStringLiteral("account_reset_page"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_reset_page"));
     }
 
     // While the registration runs, the form and its back arrow give way to the loading
@@ -240,7 +240,7 @@ private slots:
         QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(28, 28));
         QTest::qWait(200); // a short wait: the click must not go back
         QCOMPARE(window->topPage(), QStringLiteral("/RegisterPage"));
-        window->saveScreenAtBothSizes(QStringLiteral("account_register_loading"));
+        window->saveScreenAtAllSizes(QStringLiteral("account_register_loading"));
         window->state().core().setStatusIsReady();
         QTRY_VERIFY(window->find(QStringLiteral("signInBackArrow")));
         window->click(QStringLiteral("signInBackArrow"));

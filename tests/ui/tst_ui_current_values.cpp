@@ -131,24 +131,35 @@ private slots:
     void fanGaugesByWindowWidth_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("ownRow");
-        QTest::newRow("1280") << 1280 << false;
-        QTest::newRow("1000") << 1000 << true;
-        QTest::newRow("900") << 900 << true;
+        // At 800 the axis would cut "Lufteintritt Gerät"; the labels turn instead.
+        QTest::addColumn<bool>("labelsTurned");
+        QTest::newRow("1280") << 1280 << false << false;
+        QTest::newRow("1000") << 1000 << true << false;
+        QTest::newRow("900") << 900 << true << false;
+        QTest::newRow("800") << 800 << true << true; // the smallest window, 800×600
     }
     void fanGaugesByWindowWidth() {
         QFETCH(int, width);
         QFETCH(bool, ownRow);
+        QFETCH(bool, labelsTurned);
         AppWindow &w = window();
-        open(10101, 1, QSize(width, 720));
+        open(10101, 1, QSize(width, width == 800 ? 600 : 720));
         QQuickItem *fanRow = findNewest(w, QStringLiteral("fanRow"));
         QVERIFY(fanRow);
         QTRY_COMPARE(fanRow->isVisible(), ownRow);
         QVERIFY(findVisible(w, QStringLiteral("fanGauge_supplyAir")));
-        if (width == 900) {
+        QQuickItem *chart = findNewest(w, QStringLiteral("temperatureChart"));
+        QVERIFY(chart);
+        QTRY_COMPARE(chart->property("labelsTurned").toBool(), labelsTurned);
+        if (width <= 900) {
             QQuickItem *scroller = findNewest(w, QStringLiteral("currentValuesScroller"));
             scroller->setProperty("contentY", 560);
             QVERIFY(settleWithGauges(w));
-            w.saveScreen(QStringLiteral("values_vel50_expert_900_scrolled"));
+            w.saveScreen(QStringLiteral("values_vel50_expert_%1_scrolled").arg(width));
+            scroller->setProperty("contentY",
+                                  scroller->property("contentHeight").toReal() - scroller->height());
+            QVERIFY(settleWithGauges(w));
+            w.saveScreen(QStringLiteral("values_vel50_expert_%1_bottom").arg(width));
         }
     }
 

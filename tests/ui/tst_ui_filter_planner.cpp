@@ -112,6 +112,9 @@ class TestUiFilterPlanner : public QObject {
     }
 
     void saveBoth(const QString &name) {
+        QVERIFY(window().resizeTo(QSize(800, 600)));
+        window().saveScreen(name + QStringLiteral("_800"));
+        QVERIFY(window().resizeTo(QSize(1280, 720)));
         window().saveScreen(name + QStringLiteral("_1280"));
         QVERIFY(window().resizeTo(QSize(1920, 1080)));
         window().saveScreen(name + QStringLiteral("_1920"));
@@ -184,6 +187,21 @@ private slots:
         // The smallest window the host allows.
         QVERIFY(w.resizeTo(QSize(800, 600)));
         w.saveScreen(QStringLiteral("filter_planner_800"));
+        // There every head and every value is whole and inside the window.
+        QList<QQuickItem *> texts;
+        for (QQuickItem *head : allNamed(w, QStringLiteral("plannerHead")))
+            if (reallyVisible(head))
+                texts << head;
+        QCOMPARE(texts.size(), 4);
+        for (const qint64 guid : expected)
+            for (const QString &name : {QStringLiteral("remainingText"), QStringLiteral("dueDateText")})
+                texts << inRow(guid, name);
+        for (QQuickItem *text : texts) {
+            QVERIFY(text);
+            const QString shown = text->property("text").toString();
+            QVERIFY2(!text->property("truncated").toBool(), qPrintable(shown));
+            QVERIFY2(text->mapToScene(QPointF(text->width(), 0)).x() <= 800, qPrintable(shown));
+        }
         QVERIFY(w.resizeTo(QSize(1280, 720)));
     }
 

@@ -137,7 +137,7 @@ class TestUiSettings : public QObject {
     VelDialogModel *messageDialog() { return window->dialogs().topDialog(); }
 
     // The picture at both window sizes.
-    void saveBoth(const QString &name) { window->saveScreenAtBothSizes(name); }
+    void saveBoth(const QString &name) { window->saveScreenAtAllSizes(name); }
 
 private slots:
     void initTestCase() {

@@ -17,8 +17,12 @@ ChartView {
     // The presenter that decides on colliding labels and shades the columns.
     property var presenter
 
+    // The axis keeps some room on both sides of a category label and cuts a label that
+    // does not fit in what is left, so a label counts with that room.
+    readonly property real categoryLabelRoom: 24
     readonly property bool labelsTurned: presenter
-        ? presenter.categoryLabelsCollide(labels.map(label => metrics.advanceWidth(label)), plotArea.width)
+        ? presenter.categoryLabelsCollide(labels.map(label => metrics.advanceWidth(label) + categoryLabelRoom),
+                                          plotArea.width)
         : false
 
     antialiasing: true
