@@ -10,8 +10,10 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <brotli/decode.h>
 #include <nghttp2/nghttp2.h>
 #include <zlib.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <coroutine>
@@ -79,8 +81,6 @@ std::exception_ptr connectionReset(const QUrl &url) {
     return std::make_exception_ptr(SocketException(connectionResetText(), url.host(), h2PortOf(url)));
 }
 
-// A body in content-encoding gzip or deflate (Qt asks for both and hands out the decoded
-// body); nullopt when it does not decode.
 std::optional<QByteArray> inflated(const QByteArray &body) {
     z_stream z{};
     if (inflateInit2(&z, 15 + 32) != Z_OK) // gzip or zlib, told apart by the header
@@ -95,13 +95,63 @@ std::optional<QByteArray> inflated(const QByteArray &body) {
         z.avail_out = sizeof chunk;
         result = inflate(&z, Z_NO_FLUSH);
         out.append(chunk, qsizetype(sizeof chunk - z.avail_out));
-        if (result == Z_BUF_ERROR && z.avail_in == 0)
-            break;
     }
     inflateEnd(&z);
     if (result != Z_STREAM_END)
         return std::nullopt;
     return out;
+}
+
+std::optional<QByteArray> unbrotlied(const QByteArray &body) {
+    BrotliDecoderState *state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
+    QByteArray out;
+    size_t availableIn = size_t(body.size());
+    auto *in = reinterpret_cast<const uint8_t *>(body.constData());
+    BrotliDecoderResult result = BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT;
+    uint8_t chunk[16384];
+    while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
+        size_t availableOut = sizeof chunk;
+        uint8_t *next = chunk;
+        result = BrotliDecoderDecompressStream(state, &availableIn, &in, &availableOut, &next, nullptr);
+        out.append(reinterpret_cast<const char *>(chunk), qsizetype(sizeof chunk - availableOut));
+    }
+    BrotliDecoderDestroyInstance(state);
+    if (result != BROTLI_DECODER_RESULT_SUCCESS)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<QByteArray> unzstded(const QByteArray &body) {
+    ZSTD_DStream *stream = ZSTD_createDStream();
+    QByteArray out;
+    ZSTD_inBuffer in{body.constData(), size_t(body.size()), 0};
+    size_t result = 1;
+    char chunk[16384];
+    while (result != 0 && !ZSTD_isError(result)) {
+        ZSTD_outBuffer piece{chunk, sizeof chunk, 0};
+        result = ZSTD_decompressStream(stream, &piece, &in);
+        out.append(chunk, qsizetype(piece.pos));
+        if (!ZSTD_isError(result) && result != 0 && in.pos == in.size && piece.pos < piece.size)
+            break; // the input ended before the frame did
+    }
+    ZSTD_freeDStream(stream);
+    if (result != 0)
+        return std::nullopt;
+    return out;
+}
+
+// A body in one of the content encodings Qt asks for, decoded as Qt hands it out; nullopt
+// when it does not decode, the body itself for "identity" or none.
+std::optional<QByteArray> decodedBody(const QByteArray &encoding, const QByteArray &body) {
+    if (encoding.isEmpty() || encoding == "identity" || body.isEmpty())
+        return body;
+    if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")
+        return inflated(body);
+    if (encoding == "br")
+        return unbrotlied(body);
+    if (encoding == "zstd")
+        return unzstded(body);
+    return std::nullopt;
 }
 
 } // namespace
@@ -523,7 +573,7 @@ QCoro::Task<std::optional<HttpReply>> Http2Transport::send(QByteArray method, QU
         f.insert(f.end(), {"content-length", QByteArray::number(body ? body->size() : 0)});
     const auto hasField = [&headers](const char *name) { return !httpHeaderValue(headers, name).isNull(); };
     if (!hasField("accept-encoding"))
-        f.insert(f.end(), {"accept-encoding", "gzip, deflate"});
+        f.insert(f.end(), {"accept-encoding", "zstd, br, gzip, deflate"});
     if (!hasField("accept-language"))
         f.insert(f.end(), {"accept-language", acceptLanguage()});
     if (!hasField("user-agent"))
@@ -583,19 +633,16 @@ QCoro::Task<std::optional<HttpReply>> Http2Transport::send(QByteArray method, QU
     reply.url = url;
     reply.path = url.path();
     const QByteArray encoding = reply.header("content-encoding").trimmed().toLower();
-    if ((encoding == "gzip" || encoding == "deflate") && !reply.body.isEmpty()) {
-        auto decoded = inflated(reply.body);
-        if (!decoded)
-            throw HttpClientException(
-                QStringLiteral("Die Antwort des Servers ist ungültig."),
-                QStringLiteral("body does not decode as %1").arg(QString::fromLatin1(encoding)));
-        reply.body = std::move(*decoded);
-    } else {
-        bool ok = false;
-        const qint64 promised = reply.header("content-length").trimmed().toLongLong(&ok);
-        if (ok && reply.body.size() < promised)
-            throw SocketException(connectionResetText(), url.host(), h2PortOf(url));
-    }
+    bool ok = false;
+    const qint64 promised = reply.header("content-length").trimmed().toLongLong(&ok);
+    if (ok && reply.body.size() < promised)
+        throw SocketException(connectionResetText(), url.host(), h2PortOf(url));
+    auto decoded = decodedBody(encoding, reply.body);
+    if (!decoded)
+        throw HttpClientException(
+            QStringLiteral("Die Antwort des Servers ist ungültig."),
+            QStringLiteral("body does not decode as %1").arg(QString::fromLatin1(encoding)));
+    reply.body = std::move(*decoded);
     qCDebug(lcHttp).noquote() << "status" << reply.statusCode << "," << reply.body.size() << "bytes";
     co_return reply;
 }
