@@ -173,13 +173,20 @@ struct Http2Transport::Exchange {
     std::exception_ptr failure;
 
     QObject context; // for queued calls and the timer
-    QTimer idle;     // no byte moved for too long
-    std::exception_ptr idleFailure;
+    // No byte moved for idleLimit: the timer runs out, the moves only note the time (a
+    // timer restarted for every frame would cost more than the frame).
+    QTimer idle;
+    std::chrono::milliseconds idleLimit{0};
+    std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
+    bool ownTimeout = false; // the request's own limit, not the client's time-out
     std::coroutine_handle<> waiter;
 
-    void progress() {
-        if (idle.interval() > 0)
-            idle.start();
+    void progress() { lastProgress = std::chrono::steady_clock::now(); }
+    // How long is left before the limit passes without progress.
+    std::chrono::milliseconds idleLeft() const {
+        const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - lastProgress);
+        return idleLimit - quiet;
     }
     // Ends the exchange; the waiting coroutine goes on in a later turn of the event loop,
     // never from within nghttp2 or a socket's signal.
@@ -595,22 +602,25 @@ QCoro::Task<std::optional<HttpReply>> Http2Transport::send(QByteArray method, QU
     const std::chrono::milliseconds idle = ownTimeout ? options.inactivityTimeout : timeout;
     if (idle.count() > 0) {
         exchange->idle.setSingleShot(true);
-        exchange->idle.setInterval(idle);
-        const int port = h2PortOf(url);
-        exchange->idleFailure = std::make_exception_ptr(
-            SocketException(ownTimeout ? QStringLiteral("Software caused connection abort")
-                                       : QStringLiteral("Connection timed out"),
-                            url.host(), port));
+        exchange->idleLimit = idle;
+        exchange->ownTimeout = ownTimeout;
         QObject::connect(&exchange->idle, &QTimer::timeout, &exchange->context,
                          [raw = exchange.get(), weak = std::weak_ptr<Connection>(connection)] {
+                             if (const auto left = raw->idleLeft(); left.count() > 0) {
+                                 raw->idle.start(left);
+                                 return;
+                             }
                              qCDebug(lcHttp).noquote()
                                  << "no answer in time:" << raw->url.toDisplayString(QUrl::RemoveUserInfo);
                              // Held by the connection or the waiting coroutine, which waits for this.
-                             raw->finish(raw->idleFailure);
+                             raw->finish(std::make_exception_ptr(SocketException(
+                                 raw->ownTimeout ? QStringLiteral("Software caused connection abort")
+                                                 : QStringLiteral("Connection timed out"),
+                                 raw->url.host(), h2PortOf(raw->url))));
                              if (auto c = weak.lock())
                                  c->cancel(raw);
                          });
-        exchange->idle.start();
+        exchange->idle.start(idle);
     }
     qCDebug(lcHttp).noquote() << method << url.toDisplayString(QUrl::RemoveUserInfo) << "over HTTP/2"
                               << (body ? QStringLiteral("(%1 bytes)").arg(body->size())

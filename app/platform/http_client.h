@@ -73,6 +73,8 @@ private:
 //    the same); it does so for a GET only. A request with a body (every POST) is sent
 //    once: the server may have acted on it already, so the failure reaches the caller
 //    as a connection reset instead;
+//    (The own HTTP/2 transport, see NetworkHttpClient, sends no request twice, a GET
+//    neither: a request whose connection ends before the answer fails as a reset.)
 //  - https with HTTP/2 where the server offers it (ALPN), HTTP/1.1 otherwise; a refused
 //    server certificate throws CertificateException.
 // Failures:
