@@ -140,9 +140,9 @@ std::optional<QByteArray> unzstded(const QByteArray &body) {
     return out;
 }
 
-// A body in one of the content encodings Qt asks for, decoded as Qt hands it out; nullopt
-// when it does not decode, the body itself for "identity" or none.
-std::optional<QByteArray> decodedBody(const QByteArray &encoding, const QByteArray &body) {
+} // namespace
+
+std::optional<QByteArray> decodeContentEncoding(const QByteArray &encoding, const QByteArray &body) {
     if (encoding.isEmpty() || encoding == "identity" || body.isEmpty())
         return body;
     if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")
@@ -153,8 +153,6 @@ std::optional<QByteArray> decodedBody(const QByteArray &encoding, const QByteArr
         return unzstded(body);
     return std::nullopt;
 }
-
-} // namespace
 
 // One request on its way: what is sent, what came back, who waits for it.
 struct Http2Transport::Exchange {
@@ -647,7 +645,7 @@ QCoro::Task<std::optional<HttpReply>> Http2Transport::send(QByteArray method, QU
     const qint64 promised = reply.header("content-length").trimmed().toLongLong(&ok);
     if (ok && reply.body.size() < promised)
         throw SocketException(connectionResetText(), url.host(), h2PortOf(url));
-    auto decoded = decodedBody(encoding, reply.body);
+    auto decoded = decodeContentEncoding(encoding, reply.body);
     if (!decoded)
         throw HttpClientException(
             QStringLiteral("Die Antwort des Servers ist ungültig."),

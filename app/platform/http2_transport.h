@@ -14,6 +14,11 @@
 #include <optional>
 #include <vector>
 
+// A reply body in the content encoding its server named (zstd, br, gzip, deflate: the
+// ones Qt asks for), decoded as Qt hands it out; the body itself for none or "identity";
+// nullopt when it does not decode (truncated, corrupt, another encoding).
+std::optional<QByteArray> decodeContentEncoding(const QByteArray &encoding, const QByteArray &body);
+
 // HTTP/2 over TLS on sockets of its own, one connection per origin (host:port), for the
 // https requests of NetworkHttpClient. Qt 6.4's own HTTP stack never turns Nagle's
 // algorithm off on its sockets, so a burst of requests written in two pieces waits for

@@ -24,5 +24,7 @@ add_test(NAME tst_https_transport_own_http2 COMMAND tst_https_transport)
 set_tests_properties(tst_https_transport_own_http2 PROPERTIES TIMEOUT 120
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEL_HTTP2_TRANSPORT=on")
 # The app's own HTTP/2 transport against the simulator's https port.
+# Its encoded-body fixtures are made with the encoders (brotli's encoder only here).
+pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
 vel_add_test(tst_http2_transport SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_http2_transport.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../support/tls_test_ca.h LIBS vel_all velcloud_sim_core)
+  ${CMAKE_CURRENT_LIST_DIR}/../support/tls_test_ca.h LIBS vel_all velcloud_sim_core PkgConfig::BROTLIENC)

@@ -8,6 +8,10 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <brotli/encode.h>
+#include <zlib.h>
+#include <zstd.h>
+
 using testca::Transport;
 
 Q_DECLARE_METATYPE(HttpHeaders)
@@ -32,6 +36,32 @@ template <typename T> QString outcomeOf(QCoro::Task<T> task) {
     } catch (const HttpClientException &e) {
         return QStringLiteral("HttpClientException ") + e.message();
     }
+}
+
+// `plain` in a content encoding, made with the encoders' own libraries.
+QByteArray encoded(const QByteArray &encoding, const QByteArray &plain) {
+    QByteArray out(qsizetype(plain.size() + 1024), Qt::Uninitialized);
+    if (encoding == "gzip" || encoding == "deflate") {
+        z_stream z{};
+        deflateInit2(&z, 6, Z_DEFLATED, encoding == "gzip" ? 16 + 15 : 15, 8, Z_DEFAULT_STRATEGY);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.constData()));
+        z.avail_in = uInt(plain.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FINISH);
+        out.resize(qsizetype(z.total_out));
+        deflateEnd(&z);
+    } else if (encoding == "br") {
+        size_t size = size_t(out.size());
+        BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, size_t(plain.size()),
+                              reinterpret_cast<const uint8_t *>(plain.constData()), &size,
+                              reinterpret_cast<uint8_t *>(out.data()));
+        out.resize(qsizetype(size));
+    } else if (encoding == "zstd") {
+        out.resize(qsizetype(
+            ZSTD_compress(out.data(), size_t(out.size()), plain.constData(), size_t(plain.size()), 3)));
+    }
+    return out;
 }
 
 } // namespace
@@ -96,6 +126,31 @@ class TestHttp2Transport : public QObject {
 
 private slots:
     void initTestCase() { testca::trustTestCa(); }
+
+    // Bodies in each encoding Qt asks for come out as Qt hands them out, also when they
+    // are far longer than one piece of the decoder's output; a cut-off body, a corrupt
+    // one or an encoding nobody asked for does not decode.
+    void contentEncodingsDecode_data() {
+        QTest::addColumn<QByteArray>("encoding");
+        for (const char *e : {"gzip", "deflate", "br", "zstd"})
+            QTest::newRow(e) << QByteArray(e);
+    }
+    void contentEncodingsDecode() {
+        QFETCH(QByteArray, encoding);
+        QByteArray plain;
+        for (int i = 0; plain.size() < 200000; ++i)
+            plain += "{\"ParaId\":" + QByteArray::number(i * 7919 % 100003) + "},";
+        const QByteArray body = encoded(encoding, plain);
+        QVERIFY(!body.isEmpty() && body.size() < plain.size() / 2);
+        QCOMPARE(decodeContentEncoding(encoding, body), std::optional<QByteArray>(plain));
+        QCOMPARE(decodeContentEncoding(encoding, body.left(body.size() / 2)), std::nullopt);
+        QByteArray corrupt = body;
+        for (qsizetype i = body.size() / 3; i < body.size() / 3 + 16; ++i)
+            corrupt[i] = char(~corrupt[i]);
+        QVERIFY(decodeContentEncoding(encoding, corrupt) != std::optional<QByteArray>(plain));
+        QCOMPARE(decodeContentEncoding("identity", body), std::optional<QByteArray>(body));
+        QCOMPARE(decodeContentEncoding("compress", body), std::nullopt);
+    }
     void init() {
         client = std::make_unique<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
         client->setHttp2Transport(true);
