@@ -267,7 +267,7 @@ void NetworkHttpClient::setHttp2TransportDefault(bool on) {
 bool NetworkHttpClient::http2TransportDefault() {
     if (const auto &set = http2DefaultOverride())
         return *set;
-    return qEnvironmentVariable("VEL_HTTP2_TRANSPORT").trimmed().toLower() == QLatin1String("on");
+    return qEnvironmentVariable("VEL_HTTP2_TRANSPORT").trimmed().toLower() != QLatin1String("off");
 }
 
 void NetworkHttpClient::setHttp2Transport(bool on) {

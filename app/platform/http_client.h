@@ -138,7 +138,7 @@ public:
     std::chrono::milliseconds requestTimeout() const { return m_requestTimeout; }
 
     // Whether https requests go over the HTTP/2 transport. New clients take the process's
-    // default: VEL_HTTP2_TRANSPORT ("on"/"off", off when unset) unless the app's setting
+    // default: VEL_HTTP2_TRANSPORT ("on"/"off", on when unset) unless the app's setting
     // replaced it with setHttp2TransportDefault().
     void setHttp2Transport(bool on);
     bool usesHttp2Transport() const { return m_http2 != nullptr; }

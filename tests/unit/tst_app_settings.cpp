@@ -18,7 +18,7 @@ private slots:
         QCOMPARE(s.discoveryPort, quint16(2904));
         QCOMPARE(s.dataDir, QString());
         QCOMPARE(s.requestTimeoutMs, 30000);
-        QCOMPARE(s.http2Transport, false);
+        QCOMPARE(s.http2Transport, true);
     }
 
     void baseUrlRule_data() {
@@ -71,7 +71,7 @@ private slots:
         env.insert(QStringLiteral("VEL_DISCOVERY_PORT"), QStringLiteral("12904"));
         env.insert(QStringLiteral("VEL_DATA_DIR"), QStringLiteral("/tmp/vel-data"));
         env.insert(QStringLiteral("VEL_REQUEST_TIMEOUT_MS"), QStringLiteral("4500"));
-        env.insert(QStringLiteral("VEL_HTTP2_TRANSPORT"), QStringLiteral(" ON "));
+        env.insert(QStringLiteral("VEL_HTTP2_TRANSPORT"), QStringLiteral(" OFF "));
 
         const AppSettings fromEnv = AppSettings::load({}, env);
         QCOMPARE(fromEnv.baseUrl, QStringLiteral("http://127.0.0.1:7000"));
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(fromEnv.discoveryPort, quint16(12904));
         QCOMPARE(fromEnv.dataDir, QStringLiteral("/tmp/vel-data"));
         QCOMPARE(fromEnv.requestTimeoutMs, 4500);
-        QCOMPARE(fromEnv.http2Transport, true);
+        QCOMPARE(fromEnv.http2Transport, false);
 
         // Options win over the environment; both spellings work; unknown arguments stay
         // for others (Qt's own -platform, the host's arguments).
@@ -91,7 +91,7 @@ private slots:
              QStringLiteral("--discovery-port"), QStringLiteral("2905"), QStringLiteral("--data-dir=rel/dir"),
              QStringLiteral("--discovery-broadcast=127.0.0.255"),
              QStringLiteral("--document-host=docs.example"), QStringLiteral("--request-timeout=250"),
-             QStringLiteral("--http2-transport"), QStringLiteral("off")},
+             QStringLiteral("--http2-transport"), QStringLiteral("on")},
             env);
         QCOMPARE(both.baseUrl, QStringLiteral("https://other.example"));
         QCOMPARE(both.lanHttpPort, quint16(8081));
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(both.discoveryBroadcast, QStringLiteral("127.0.0.255"));
         QCOMPARE(both.documentHost, QStringLiteral("docs.example"));
         QCOMPARE(both.requestTimeoutMs, 250);
-        QCOMPARE(both.http2Transport, false);
+        QCOMPARE(both.http2Transport, true);
         QCOMPARE(both.dataDir, QDir::cleanPath(QDir::currentPath() + QStringLiteral("/rel/dir")));
     }
 
