@@ -32,6 +32,7 @@ CliSession::CliSession(AppSettings settings, QTextStream &err, QObject *parent)
     m_console = std::make_unique<ConsoleDialogs>(*m_navigator, err);
 
     ChangeProviderServices services;
+    NetworkHttpClient::setHttp2TransportDefault(settings.http2Transport);
     services.http = std::make_shared<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
     services.settings = std::move(settings);
     services.navigator = m_navigator.get();

@@ -84,6 +84,16 @@ QString parseCaFile(const QString &value, const QString &source) {
     return path;
 }
 
+bool parseOnOff(const QString &value, const QString &source) {
+    const QString v = value.trimmed().toLower();
+    if (v == QLatin1String("on"))
+        return true;
+    if (v == QLatin1String("off"))
+        return false;
+    throw CustomException(
+        QStringLiteral("Ungültiger Wert \"%1\" (%2): erwartet wird \"on\" oder \"off\".").arg(value, source));
+}
+
 struct SettingSource {
     const char *option;
     const char *variable;
@@ -114,6 +124,8 @@ const std::vector<SettingSource> &settingSources() {
          [](AppSettings &s, const QString &v, const QString &src) {
              s.requestTimeoutMs = parseTimeout(v, src);
          }},
+        {"--http2-transport", "VEL_HTTP2_TRANSPORT",
+         [](AppSettings &s, const QString &v, const QString &src) { s.http2Transport = parseOnOff(v, src); }},
     };
     return sources;
 }

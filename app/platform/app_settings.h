@@ -21,6 +21,7 @@
 // | dataDir            | --data-dir            | VEL_DATA_DIR            | "" (the user's documents directory) |
 // | caFile             | --ca-file             | VEL_CA_FILE             | "" (the system's roots only)        |
 // | requestTimeoutMs   | --request-timeout     | VEL_REQUEST_TIMEOUT_MS  | 30000                               |
+// | http2Transport     | --http2-transport     | VEL_HTTP2_TRANSPORT     | on                                  |
 // clang-format on
 //
 // Options are written "--name value" or "--name=value". The cloud base URL must be
@@ -28,7 +29,9 @@
 // accepted only for a host on this machine (localhost, 127.0.0.0/8, ::1), which is where
 // the simulator runs. caFile names a PEM file of certificate authorities trusted in
 // addition to the system's roots (a test CA, a company's proxy); it never turns the
-// checks off: a wrong host name or an unknown issuer still fails.
+// checks off: a wrong host name or an unknown issuer still fails. http2Transport ("on" or
+// "off") sends https requests over the app's own HTTP/2 connections (Http2Transport)
+// rather than Qt's; "off" leaves them all to Qt's stack.
 struct AppSettings {
     QString baseUrl = defaultBaseUrl(); // never ends with "/"; request paths are appended
     QString documentHost = defaultDocumentHost();
@@ -41,6 +44,7 @@ struct AppSettings {
     // failure (milliseconds, at least 1).
     int requestTimeoutMs = defaultRequestTimeoutMs;
     static constexpr int defaultRequestTimeoutMs = 30000;
+    bool http2Transport = true;
 
     static QString defaultBaseUrl() { return QStringLiteral("https://cloud.vel-ventaro.example"); }
     static QString defaultDocumentHost() { return QStringLiteral("www.vel-ventaro.example"); }

@@ -4,6 +4,7 @@
 
 #include "exceptions/exceptions.h"
 #include "platform/abort_at_deadline.h"
+#include "platform/http2_transport.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -130,21 +131,30 @@ private:
 constexpr const char *certificateErrorsProperty = "velCertificateErrors";
 
 [[noreturn]] void throwTransportFailure(const QNetworkReply &reply, const QUrl &url) {
-    const QString qtText = reply.errorString();
-    qCDebug(lcHttp).noquote() << "failed:" << url.toDisplayString(QUrl::RemoveUserInfo) << reply.error()
-                              << qtText;
-    if (const auto osText = osErrorTextFor(reply.error(), qtText))
-        throw SocketException(*osText, url.host(), portOf(url));
     // An error of the kind Qt raises for HTTP statuses, but no status arrived: the request
     // ended without an answer (an HTTP/2 stream reset by the server, or a request Qt was
     // not allowed to send again after its connection closed). For the user that is the
     // same as a connection reset before the reply.
-    if (isHttpStatusError(reply.error()) && !hasStatus(reply))
+    if (isHttpStatusError(reply.error()) && !hasStatus(reply)) {
+        qCDebug(lcHttp).noquote() << "failed:" << url.toDisplayString(QUrl::RemoveUserInfo) << reply.error()
+                                  << reply.errorString();
         throw SocketException(connectionResetText(), url.host(), portOf(url));
-    switch (reply.error()) {
+    }
+    throwHttpFailure(reply.error(), reply.errorString(),
+                     reply.property(certificateErrorsProperty).toStringList(), url);
+}
+
+} // namespace
+
+[[noreturn]] void throwHttpFailure(QNetworkReply::NetworkError error, const QString &qtText,
+                                   const QStringList &certificateErrors, const QUrl &url) {
+    qCDebug(lcHttp).noquote() << "failed:" << url.toDisplayString(QUrl::RemoveUserInfo) << error << qtText;
+    if (const auto osText = osErrorTextFor(error, qtText))
+        throw SocketException(*osText, url.host(), portOf(url));
+    switch (error) {
     case QNetworkReply::SslHandshakeFailedError:
-        if (const QVariant refused = reply.property(certificateErrorsProperty); refused.isValid())
-            throw CertificateException(qtText + QStringLiteral(": ") + refused.toStringList().join(u"; "));
+        if (!certificateErrors.isEmpty())
+            throw CertificateException(qtText + QStringLiteral(": ") + certificateErrors.join(u"; "));
         throw HttpClientException(
             QStringLiteral("Die sichere Verbindung zum Server konnte nicht hergestellt werden."), qtText);
     case QNetworkReply::ProtocolUnknownError:
@@ -156,6 +166,8 @@ constexpr const char *certificateErrorsProperty = "velCertificateErrors";
         throw HttpClientException(QStringLiteral("Die Antwort des Servers ist ungültig."), qtText);
     }
 }
+
+namespace {
 
 // Qt 6.4 may finish a reply without an error although the peer closed the connection
 // before the promised content-length arrived; such a body is incomplete.
@@ -238,6 +250,31 @@ NetworkHttpClient::NetworkHttpClient(QNetworkAccessManager *manager, int ownMana
         m_inFlight.assign(m_ownManagers.size(), 0);
     }
     m_manager = manager;
+    setHttp2Transport(http2TransportDefault());
+}
+
+namespace {
+std::optional<bool> &http2DefaultOverride() {
+    static std::optional<bool> value;
+    return value;
+}
+} // namespace
+
+void NetworkHttpClient::setHttp2TransportDefault(bool on) {
+    http2DefaultOverride() = on;
+}
+
+bool NetworkHttpClient::http2TransportDefault() {
+    if (const auto &set = http2DefaultOverride())
+        return *set;
+    return qEnvironmentVariable("VEL_HTTP2_TRANSPORT").trimmed().toLower() != QLatin1String("off");
+}
+
+void NetworkHttpClient::setHttp2Transport(bool on) {
+    if (on && !m_http2)
+        m_http2 = std::make_unique<Http2Transport>();
+    else if (!on)
+        m_http2.reset();
 }
 
 std::size_t NetworkHttpClient::managerFor(const QUrl &url) const {
@@ -319,6 +356,13 @@ QCoro::Task<HttpReply> NetworkHttpClient::doSend(QByteArray method, QUrl url, Ht
                                                  std::optional<QByteArray> body, HttpRequestOptions options) {
     if (!m_manager)
         throw abortedConnection(url);
+    // The deadline and the size limit belong to LAN requests, which are plain http.
+    if (m_http2 && m_http2->mayCarry(url) && options.deadline.count() == 0 && options.maximumBodyBytes == 0) {
+        std::optional<HttpReply> reply =
+            co_await m_http2->send(method, url, headers, body, m_requestTimeout, options);
+        if (reply)
+            co_return std::move(*reply);
+    }
     QPointer<QNetworkReply> reply = start(method, url, headers, body, options);
     ReplyReleaser release{reply};
 

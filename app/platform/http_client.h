@@ -16,6 +16,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class Http2Transport;
 
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)
 
@@ -72,6 +73,8 @@ private:
 //    the same); it does so for a GET only. A request with a body (every POST) is sent
 //    once: the server may have acted on it already, so the failure reaches the caller
 //    as a connection reset instead;
+//    (The own HTTP/2 transport, see NetworkHttpClient, sends no request twice, a GET
+//    neither: a request whose connection ends before the answer fails as a reset.)
 //  - https with HTTP/2 where the server offers it (ALPN), HTTP/1.1 otherwise; a refused
 //    server certificate throws CertificateException.
 // Failures:
@@ -102,7 +105,17 @@ protected:
                                                                   HttpRequestOptions options) = 0;
 };
 
-// HttpClient over one QNetworkAccessManager, on the thread that creates it.
+// Throws the failure of a request that Qt's network layer (or the HTTP/2 transport, in
+// the same terms) ended with `error` and the text `qtText`: a SocketException for a
+// connection failure (net_failure.h), CertificateException when the server's certificate
+// was refused for `certificateErrors`, HttpClientException otherwise.
+[[noreturn]] void throwHttpFailure(QNetworkReply::NetworkError error, const QString &qtText,
+                                   const QStringList &certificateErrors, const QUrl &url);
+
+// HttpClient over one QNetworkAccessManager, on the thread that creates it. With the
+// HTTP/2 transport on, whole-body https requests go over Http2Transport instead (its own
+// sockets without Nagle's delay) while the server speaks HTTP/2; streams, http:// and
+// servers that pick HTTP/1.1 stay with Qt's stack.
 class NetworkHttpClient : public HttpClient {
 public:
     // Qt 6.4 opens at most six HTTP/1.1 connections per host and manager, with no way to
@@ -123,6 +136,15 @@ public:
     static constexpr std::chrono::milliseconds defaultRequestTimeout{30000};
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_requestTimeout = timeout; }
     std::chrono::milliseconds requestTimeout() const { return m_requestTimeout; }
+
+    // Whether https requests go over the HTTP/2 transport. New clients take the process's
+    // default: VEL_HTTP2_TRANSPORT ("on"/"off", on when unset) unless the app's setting
+    // replaced it with setHttp2TransportDefault().
+    void setHttp2Transport(bool on);
+    bool usesHttp2Transport() const { return m_http2 != nullptr; }
+    static void setHttp2TransportDefault(bool on);
+    static bool http2TransportDefault();
+    Http2Transport *http2Transport() const { return m_http2.get(); }
 
 protected:
     QCoro::Task<HttpReply> doSend(QByteArray method, QUrl url, HttpHeaders headers,
@@ -150,4 +172,5 @@ private:
     std::vector<std::unique_ptr<QNetworkAccessManager>> m_ownManagers;
     QPointer<QNetworkAccessManager> m_manager;
     std::chrono::milliseconds m_requestTimeout = defaultRequestTimeout;
+    std::unique_ptr<Http2Transport> m_http2;
 };

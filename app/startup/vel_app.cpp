@@ -124,6 +124,7 @@ bool VelApp::main(const QStringList &arguments) {
         static DesktopUrlLauncher desktopLauncher;
         setUrlLauncher(&desktopLauncher);
 
+        NetworkHttpClient::setHttp2TransportDefault(AppSettings::current().http2Transport);
         auto http = std::make_shared<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
         http->setRequestTimeout(std::chrono::milliseconds(AppSettings::current().requestTimeoutMs));
         m_http = std::move(http);

@@ -19,3 +19,12 @@ vel_add_test(tst_ventilation_unit_controller SOURCES ${CMAKE_CURRENT_LIST_DIR}/t
 # The HTTP client against the simulator over http, https with HTTP/1.1 and HTTP/2.
 vel_add_test(tst_https_transport SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_https_transport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../support/tls_test_ca.h LIBS vel_all velcloud_sim_core)
+# The same with the own HTTP/2 transport off: every https request over Qt's stack.
+add_test(NAME tst_https_transport_qt_stack COMMAND tst_https_transport)
+set_tests_properties(tst_https_transport_qt_stack PROPERTIES TIMEOUT 120
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VEL_HTTP2_TRANSPORT=off")
+# The app's own HTTP/2 transport against the simulator's https port.
+# Its encoded-body fixtures are made with the encoders (brotli's encoder only here).
+pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
+vel_add_test(tst_http2_transport SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_http2_transport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../support/tls_test_ca.h LIBS vel_all velcloud_sim_core PkgConfig::BROTLIENC)

@@ -18,6 +18,7 @@ private slots:
         QCOMPARE(s.discoveryPort, quint16(2904));
         QCOMPARE(s.dataDir, QString());
         QCOMPARE(s.requestTimeoutMs, 30000);
+        QCOMPARE(s.http2Transport, true);
     }
 
     void baseUrlRule_data() {
@@ -70,6 +71,7 @@ private slots:
         env.insert(QStringLiteral("VEL_DISCOVERY_PORT"), QStringLiteral("12904"));
         env.insert(QStringLiteral("VEL_DATA_DIR"), QStringLiteral("/tmp/vel-data"));
         env.insert(QStringLiteral("VEL_REQUEST_TIMEOUT_MS"), QStringLiteral("4500"));
+        env.insert(QStringLiteral("VEL_HTTP2_TRANSPORT"), QStringLiteral(" OFF "));
 
         const AppSettings fromEnv = AppSettings::load({}, env);
         QCOMPARE(fromEnv.baseUrl, QStringLiteral("http://127.0.0.1:7000"));
@@ -79,6 +81,7 @@ private slots:
         QCOMPARE(fromEnv.discoveryPort, quint16(12904));
         QCOMPARE(fromEnv.dataDir, QStringLiteral("/tmp/vel-data"));
         QCOMPARE(fromEnv.requestTimeoutMs, 4500);
+        QCOMPARE(fromEnv.http2Transport, false);
 
         // Options win over the environment; both spellings work; unknown arguments stay
         // for others (Qt's own -platform, the host's arguments).
@@ -87,7 +90,8 @@ private slots:
              QStringLiteral("https://other.example"), QStringLiteral("--lan-http-port=8081"),
              QStringLiteral("--discovery-port"), QStringLiteral("2905"), QStringLiteral("--data-dir=rel/dir"),
              QStringLiteral("--discovery-broadcast=127.0.0.255"),
-             QStringLiteral("--document-host=docs.example"), QStringLiteral("--request-timeout=250")},
+             QStringLiteral("--document-host=docs.example"), QStringLiteral("--request-timeout=250"),
+             QStringLiteral("--http2-transport"), QStringLiteral("on")},
             env);
         QCOMPARE(both.baseUrl, QStringLiteral("https://other.example"));
         QCOMPARE(both.lanHttpPort, quint16(8081));
@@ -95,6 +99,7 @@ private slots:
         QCOMPARE(both.discoveryBroadcast, QStringLiteral("127.0.0.255"));
         QCOMPARE(both.documentHost, QStringLiteral("docs.example"));
         QCOMPARE(both.requestTimeoutMs, 250);
+        QCOMPARE(both.http2Transport, true);
         QCOMPARE(both.dataDir, QDir::cleanPath(QDir::currentPath() + QStringLiteral("/rel/dir")));
     }
 
@@ -116,6 +121,8 @@ private slots:
         QTest::newRow("time-out 0") << QStringList{"--request-timeout=0"} << "Ungültige Zeitüberschreitung";
         QTest::newRow("time-out not a number")
             << QStringList{"--request-timeout", "30s"} << "Ungültige Zeitüberschreitung";
+        QTest::newRow("transport neither on nor off")
+            << QStringList{"--http2-transport=yes"} << "Ungültiger Wert \"yes\"";
         QTest::newRow("option without value") << QStringList{"--base-url"} << "Für die Option --base-url";
         QTest::newRow("CA file missing")
             << QStringList{"--ca-file=/nonexistent/ca.pem"} << "Die Zertifikatsdatei";
