@@ -264,20 +264,23 @@ private slots:
         QTest::addColumn<velsim::DropMode>("drop");
         QTest::addColumn<int>("times");
         QTest::addColumn<QString>("outcome");
-        QTest::addColumn<int>("posts"); // as recorded by the server
+        QTest::addColumn<int>("posts");       // as recorded by the server
+        QTest::addColumn<int>("connections"); // in the server's log: a GOAWAY ends its connection
         const QString reset = QStringLiteral("SocketException Connection reset by peer");
-        QTest::newRow("GOAWAY below the stream") << velsim::DropMode::GoawayUnseen << 1 << "status 401" << 1;
-        QTest::newRow("REFUSED_STREAM") << velsim::DropMode::Refuse << 1 << "status 401" << 1;
-        QTest::newRow("refused twice") << velsim::DropMode::Refuse << 2 << reset << 0;
-        QTest::newRow("GOAWAY below, then refused") << velsim::DropMode::GoawayUnseen << 2 << reset << 0;
-        QTest::newRow("RST_STREAM INTERNAL_ERROR") << velsim::DropMode::Reset << 1 << reset << 1;
-        QTest::newRow("GOAWAY naming the stream") << velsim::DropMode::Close << 1 << reset << 1;
+        QTest::newRow("GOAWAY below the stream")
+            << velsim::DropMode::GoawayUnseen << 1 << "status 401" << 1 << 2;
+        QTest::newRow("REFUSED_STREAM") << velsim::DropMode::Refuse << 1 << "status 401" << 1 << 1;
+        QTest::newRow("refused twice") << velsim::DropMode::Refuse << 2 << reset << 0 << 1;
+        QTest::newRow("GOAWAY below, then refused") << velsim::DropMode::GoawayUnseen << 2 << reset << 0 << 2;
+        QTest::newRow("RST_STREAM INTERNAL_ERROR") << velsim::DropMode::Reset << 1 << reset << 1 << 1;
+        QTest::newRow("GOAWAY naming the stream") << velsim::DropMode::Close << 1 << reset << 1 << 2;
     }
     void unprocessedRequestIsSentOnceMore() {
         QFETCH(velsim::DropMode, drop);
         QFETCH(int, times);
         QFETCH(QString, outcome);
         QFETCH(int, posts);
+        QFETCH(int, connections);
         start();
         QCOMPARE(outcomeOf(client->send("GET", url("/Account/warm"), {})), QStringLiteral("status 404"));
         velsim::Fault fault;
@@ -296,6 +299,7 @@ private slots:
             recorded += r.method == "POST" ? 1 : 0;
         QCOMPARE(recorded, posts);
         QCOMPARE(outcomeOf(client->send("GET", url("/Account/after"), {})), QStringLiteral("status 404"));
+        QCOMPARE(peerPorts().size(), connections);
     }
 
     // A GOAWAY below one stream ends only the streams above its last id: the request on a
