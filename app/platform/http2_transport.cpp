@@ -168,6 +168,9 @@ struct Http2Transport::Exchange {
 
     bool done = false;
     bool http1 = false; // the server chose HTTP/1.1: nothing was sent
+    // The server said it never processed the request (REFUSED_STREAM, or a stream above a
+    // GOAWAY's last id): it may be sent again, whatever its method.
+    bool unprocessed = false;
     std::exception_ptr failure;
 
     QObject context; // for queued calls and the timer
@@ -372,7 +375,9 @@ private:
     static int onFrame(nghttp2_session *, const nghttp2_frame *frame, void *user) {
         auto *self = static_cast<Connection *>(user);
         if (frame->hd.type == NGHTTP2_GOAWAY) {
-            self->m_goingAway = true; // streams above its last id are closed by nghttp2
+            // Streams above its last id are closed by nghttp2 (as refused).
+            self->m_goingAway = true;
+            self->m_lastStreamId = std::min(self->m_lastStreamId, frame->goaway.last_stream_id);
             return 0;
         }
         const bool ends = (frame->hd.type == NGHTTP2_HEADERS || frame->hd.type == NGHTTP2_DATA) &&
@@ -394,11 +399,13 @@ private:
             return 0;
         const std::shared_ptr<Exchange> exchange = it->second;
         self->m_streams.erase(it);
-        // Reset or refused before the answer was complete: the request may have reached the
-        // server, so it is not sent again; the caller sees a connection reset.
-        if (!exchange->done)
+        // Ended before the answer was complete. Refused, or above a GOAWAY's last stream id:
+        // the server never processed it, and it may go out once more. Otherwise it may have
+        // reached the server, so it is not sent again; the caller sees a connection reset.
+        if (!exchange->done) {
+            exchange->unprocessed = errorCode == NGHTTP2_REFUSED_STREAM || id > self->m_lastStreamId;
             exchange->finish(connectionReset(exchange->url));
-        Q_UNUSED(errorCode)
+        }
         return 0;
     }
 
@@ -527,6 +534,7 @@ private:
     QStringList m_certificateErrors;
     bool m_flushScheduled = false;
     bool m_goingAway = false;
+    int32_t m_lastStreamId = INT32_MAX; // of the GOAWAY received
     bool m_closed = false;
 };
 
@@ -556,10 +564,6 @@ QCoro::Task<std::optional<HttpReply>> Http2Transport::send(QByteArray method, QU
                                                            std::chrono::milliseconds timeout,
                                                            HttpRequestOptions options) {
     const QString origin = originOf(url);
-    auto exchange = std::make_shared<Exchange>();
-    exchange->url = url;
-    exchange->body = body;
-
     QByteArray authority = url.host(QUrl::FullyEncoded).toLatin1();
     if (authority.contains(':'))
         authority = '[' + authority + ']';
@@ -570,7 +574,8 @@ QCoro::Task<std::optional<HttpReply>> Http2Transport::send(QByteArray method, QU
         path = "/";
     if (url.hasQuery())
         path += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    auto &f = exchange->fields;
+    std::vector<QByteArray> fields;
+    auto &f = fields;
     f = {":method", method, ":scheme", "https", ":authority", authority, ":path", path};
     for (const auto &[name, value] : headers)
         f.insert(f.end(), {name.toLower(), value});
@@ -584,51 +589,65 @@ QCoro::Task<std::optional<HttpReply>> Http2Transport::send(QByteArray method, QU
     if (!hasField("user-agent"))
         f.insert(f.end(), {"user-agent", "Mozilla/5.0"});
 
-    std::shared_ptr<Connection> connection = m_connections.value(origin);
-    bool opening = false;
-    if (connection && !connection->acceptsRequests()) {
-        m_retired.push_back(connection); // a GOAWAY came: its open streams end on their own
+    // A request the server never processed goes out once more (on a new connection after
+    // a GOAWAY); a second refusal fails as a connection reset.
+    std::shared_ptr<Exchange> exchange;
+    std::shared_ptr<Exchange> refused; // kept: its queued call is what resumed this coroutine
+    for (int attempt = 0;; ++attempt) {
+        refused = std::exchange(exchange, std::make_shared<Exchange>());
+        exchange->url = url;
+        exchange->body = body;
+        exchange->fields = fields;
+        std::shared_ptr<Connection> connection = m_connections.value(origin);
+        bool opening = false;
+        if (connection && !connection->acceptsRequests()) {
+            m_retired.push_back(connection); // a GOAWAY came: its open streams end on their own
+            connection.reset();
+        }
+        if (!connection) {
+            connection = std::make_shared<Connection>(this, origin, url);
+            m_connections.insert(origin, connection);
+            opening = true;
+        }
+
+        const bool ownTimeout = options.inactivityTimeout.count() > 0;
+        const std::chrono::milliseconds idle = ownTimeout ? options.inactivityTimeout : timeout;
+        if (idle.count() > 0) {
+            exchange->idle.setSingleShot(true);
+            exchange->idleLimit = idle;
+            exchange->ownTimeout = ownTimeout;
+            QObject::connect(&exchange->idle, &QTimer::timeout, &exchange->context,
+                             [raw = exchange.get(), weak = std::weak_ptr<Connection>(connection)] {
+                                 if (const auto left = raw->idleLeft(); left.count() > 0) {
+                                     raw->idle.start(left);
+                                     return;
+                                 }
+                                 qCDebug(lcHttp).noquote() << "no answer in time:"
+                                                           << raw->url.toDisplayString(QUrl::RemoveUserInfo);
+                                 // Held by the connection or the waiting coroutine, which waits for this.
+                                 raw->finish(std::make_exception_ptr(SocketException(
+                                     raw->ownTimeout ? QStringLiteral("Software caused connection abort")
+                                                     : QStringLiteral("Connection timed out"),
+                                     raw->url.host(), h2PortOf(raw->url))));
+                                 if (auto c = weak.lock())
+                                     c->cancel(raw);
+                             });
+            exchange->idle.start(idle);
+        }
+        qCDebug(lcHttp).noquote() << method << url.toDisplayString(QUrl::RemoveUserInfo) << "over HTTP/2"
+                                  << (body ? QStringLiteral("(%1 bytes)").arg(body->size())
+                                           : QStringLiteral("(no body)"));
+        connection->submit(exchange);
+        if (opening)
+            connection->open();
         connection.reset();
-    }
-    if (!connection) {
-        connection = std::make_shared<Connection>(this, origin, url);
-        m_connections.insert(origin, connection);
-        opening = true;
-    }
 
-    const bool ownTimeout = options.inactivityTimeout.count() > 0;
-    const std::chrono::milliseconds idle = ownTimeout ? options.inactivityTimeout : timeout;
-    if (idle.count() > 0) {
-        exchange->idle.setSingleShot(true);
-        exchange->idleLimit = idle;
-        exchange->ownTimeout = ownTimeout;
-        QObject::connect(&exchange->idle, &QTimer::timeout, &exchange->context,
-                         [raw = exchange.get(), weak = std::weak_ptr<Connection>(connection)] {
-                             if (const auto left = raw->idleLeft(); left.count() > 0) {
-                                 raw->idle.start(left);
-                                 return;
-                             }
-                             qCDebug(lcHttp).noquote()
-                                 << "no answer in time:" << raw->url.toDisplayString(QUrl::RemoveUserInfo);
-                             // Held by the connection or the waiting coroutine, which waits for this.
-                             raw->finish(std::make_exception_ptr(SocketException(
-                                 raw->ownTimeout ? QStringLiteral("Software caused connection abort")
-                                                 : QStringLiteral("Connection timed out"),
-                                 raw->url.host(), h2PortOf(raw->url))));
-                             if (auto c = weak.lock())
-                                 c->cancel(raw);
-                         });
-        exchange->idle.start(idle);
+        co_await ExchangeDone{*exchange};
+        if (!exchange->unprocessed || attempt > 0)
+            break;
+        qCDebug(lcHttp).noquote() << "not processed by the server, sent again:"
+                                  << url.toDisplayString(QUrl::RemoveUserInfo);
     }
-    qCDebug(lcHttp).noquote() << method << url.toDisplayString(QUrl::RemoveUserInfo) << "over HTTP/2"
-                              << (body ? QStringLiteral("(%1 bytes)").arg(body->size())
-                                       : QStringLiteral("(no body)"));
-    connection->submit(exchange);
-    if (opening)
-        connection->open();
-    connection.reset();
-
-    co_await ExchangeDone{*exchange};
     if (exchange->http1)
         co_return std::nullopt;
     if (exchange->failure)

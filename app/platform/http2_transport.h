@@ -29,8 +29,11 @@ std::optional<QByteArray> decodeContentEncoding(const QByteArray &encoding, cons
 // Behaves like NetworkHttpClient: Qt's TLS configuration of the process (so certificates
 // are checked exactly the same way, extra CAs included), the same request fields Qt adds,
 // the same failures (SocketException texts, CertificateException), never a request sent
-// twice. When the server picks HTTP/1.1 (or no protocol) by ALPN, send() gives no reply
-// and the caller sends the request its own way; the origin is remembered.
+// twice that may have been processed. A request the server says it never processed
+// (RST_STREAM REFUSED_STREAM, or a stream above a GOAWAY's last stream id) goes out once
+// more, whatever its method; refused again, it fails as a connection reset. When the server picks HTTP/1.1
+// (or no protocol) by ALPN, send() gives no reply and the caller sends the request its own way; the origin is
+// remembered.
 class Http2Transport {
 public:
     Http2Transport();

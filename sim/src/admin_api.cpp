@@ -78,7 +78,11 @@ json faultToJson(const Fault &f) {
     if (f.latencyMs)
         j["latencyMs"] = f.latencyMs;
     if (f.drop != DropMode::None)
-        j["drop"] = f.drop == DropMode::Reset ? "reset" : f.drop == DropMode::Stall ? "stall" : "close";
+        j["drop"] = f.drop == DropMode::Reset          ? "reset"
+                    : f.drop == DropMode::Stall        ? "stall"
+                    : f.drop == DropMode::Refuse       ? "refuse"
+                    : f.drop == DropMode::GoawayUnseen ? "goaway"
+                                                       : "close";
     if (f.forceCommandStatus) {
         j["commandStatus"] = f.commandStatus ? json(*f.commandStatus) : json(nullptr);
         if (!f.commandStatusMessage.isEmpty())
@@ -118,8 +122,13 @@ bool faultFromJson(const json &j, Fault &f, QString *error) {
         } else if (key == "latencyMs" && v.is_number_integer() && v.get<int>() >= 0 &&
                    v.get<int>() <= 600000) {
             f.latencyMs = v.get<int>();
-        } else if (key == "drop" && v.is_string() && (v == "close" || v == "reset" || v == "stall")) {
-            f.drop = v == "reset" ? DropMode::Reset : v == "stall" ? DropMode::Stall : DropMode::Close;
+        } else if (key == "drop" && v.is_string() &&
+                   (v == "close" || v == "reset" || v == "stall" || v == "refuse" || v == "goaway")) {
+            f.drop = v == "reset"    ? DropMode::Reset
+                     : v == "stall"  ? DropMode::Stall
+                     : v == "refuse" ? DropMode::Refuse
+                     : v == "goaway" ? DropMode::GoawayUnseen
+                                     : DropMode::Close;
         } else if (key == "commandStatus" && (v.is_number_integer() || v.is_null())) {
             f.forceCommandStatus = true;
             f.commandStatus = v.is_null() ? std::nullopt : std::optional<int>(v.get<int>());

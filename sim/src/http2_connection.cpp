@@ -5,6 +5,7 @@
 
 #include <nghttp2/nghttp2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -220,6 +221,20 @@ void Http2Connection::drop(qint32 id, bool reset) {
         // GOAWAY naming the last stream received: every request on this connection that
         // is still open has been seen, so none of them may be sent again.
         nghttp2_session_terminate_session(m_session, NGHTTP2_INTERNAL_ERROR);
+    }
+    flush();
+}
+
+void Http2Connection::refuse(qint32 id, bool goaway) {
+    if (m_closing)
+        return;
+    if (goaway) {
+        // The last stream named is the one before this one (client streams are odd):
+        // this request and every later one count as never seen.
+        nghttp2_submit_goaway(m_session, NGHTTP2_FLAG_NONE, std::max(0, id - 2), NGHTTP2_NO_ERROR, nullptr,
+                              0);
+    } else {
+        nghttp2_submit_rst_stream(m_session, NGHTTP2_FLAG_NONE, id, NGHTTP2_REFUSED_STREAM);
     }
     flush();
 }

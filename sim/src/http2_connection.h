@@ -25,6 +25,7 @@ public:
                       bool keepOpen) override;
     // reset: RST_STREAM for this stream; otherwise GOAWAY and the connection closes.
     void drop(qint32 stream, bool reset) override;
+    void refuse(qint32 stream, bool goaway) override;
     bool isStreamOpen(qint32 stream) const override;
     void closeNow() override;
 

@@ -181,6 +181,13 @@ void HttpExchange::drop(bool reset) {
     m_connection->drop(m_stream, reset);
 }
 
+void HttpExchange::refuse(bool goaway) {
+    if (m_done || !m_connection)
+        return;
+    m_done = true;
+    m_connection->refuse(m_stream, goaway);
+}
+
 bool HttpExchange::isOpen() const {
     return !m_done && m_connection && m_connection->isStreamOpen(m_stream);
 }

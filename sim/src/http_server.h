@@ -68,6 +68,8 @@ public:
         drop(stream, false);
     }
     virtual void drop(qint32 stream, bool reset) = 0;
+    // Ends the request as one never processed; without HTTP/2 the connection closes.
+    virtual void refuse(qint32 stream, bool goaway) { drop(stream, false); }
     virtual bool isStreamOpen(qint32 stream) const = 0;
     virtual void closeNow() = 0;
 
@@ -97,6 +99,9 @@ public:
     // a reset ends only this request's stream (RST_STREAM); a close ends the connection
     // with a GOAWAY, failing every request still open on it.
     void drop(bool reset);
+    // Over HTTP/2: RST_STREAM REFUSED_STREAM, or with goaway a GOAWAY whose last stream id
+    // lies below this request's (the connection ends); otherwise a close.
+    void refuse(bool goaway);
     bool isOpen() const;
 
 private:

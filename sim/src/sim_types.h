@@ -62,7 +62,10 @@ struct RecordedRequest {
 };
 
 // Stall: the request is read and never answered; the connection stays open.
-enum class DropMode { None, Close, Reset, Stall };
+// Refuse and GoawayUnseen say the request was never processed (it is not recorded):
+// over HTTP/2 RST_STREAM REFUSED_STREAM, or a GOAWAY whose last stream id lies below the
+// request's stream and the connection's end; over HTTP/1.1 both close the connection.
+enum class DropMode { None, Close, Reset, Stall, Refuse, GoawayUnseen };
 
 // A fault injected for requests whose path matches a pattern ('*' matches any text,
 // '/' included). The first matching fault applies; `times` counts down when set.

@@ -118,14 +118,20 @@ std::optional<Fault> SimulatorPrivate::takeFault(const QString &server, const Ht
 void SimulatorPrivate::serve(const QString &server, const QString &host, const HttpRequest &request,
                              std::shared_ptr<HttpExchange> exchange,
                              std::function<void(const std::optional<Fault> &, HttpExchange &)> answer) {
-    record(request, server);
     const std::optional<Fault> fault = takeFault(server, request, host);
+    // A request refused unprocessed never reached the service: it is not recorded.
+    if (!fault || (fault->drop != DropMode::Refuse && fault->drop != DropMode::GoawayUnseen))
+        record(request, server);
     const int delay = options.latencyMs + (fault ? fault->latencyMs : 0);
     auto finish = [exchange, fault, answer = std::move(answer)]() {
         if (!exchange->isOpen())
             return;
         if (fault && fault->drop == DropMode::Stall)
             return; // never answered; the exchange stays open with its connection
+        if (fault && (fault->drop == DropMode::Refuse || fault->drop == DropMode::GoawayUnseen)) {
+            exchange->refuse(fault->drop == DropMode::GoawayUnseen);
+            return;
+        }
         if (fault && fault->drop != DropMode::None) {
             exchange->drop(fault->drop == DropMode::Reset);
             return;

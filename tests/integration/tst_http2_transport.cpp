@@ -15,6 +15,7 @@
 using testca::Transport;
 
 Q_DECLARE_METATYPE(HttpHeaders)
+Q_DECLARE_METATYPE(velsim::DropMode)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 namespace {
@@ -253,6 +254,70 @@ private slots:
         QCOMPARE(posts, 1);
         QCOMPARE(outcomeOf(client->send("GET", url("/Account/after"), {})), QStringLiteral("status 404"));
         QCOMPARE(peerPorts().size(), 1);
+    }
+
+    // A command POST the server says it never processed (refused stream, or above the last
+    // stream id of a GOAWAY) goes out once more and gets its answer; the server sees it
+    // once. Refused again, it fails. A stream reset otherwise, or a GOAWAY that names the
+    // stream as seen, may have been processed: never sent again, it fails as a reset.
+    void unprocessedRequestIsSentOnceMore_data() {
+        QTest::addColumn<velsim::DropMode>("drop");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("posts");       // as recorded by the server
+        QTest::addColumn<int>("connections"); // in the server's log: a GOAWAY ends its connection
+        const QString reset = QStringLiteral("SocketException Connection reset by peer");
+        QTest::newRow("GOAWAY below the stream")
+            << velsim::DropMode::GoawayUnseen << 1 << "status 401" << 1 << 2;
+        QTest::newRow("REFUSED_STREAM") << velsim::DropMode::Refuse << 1 << "status 401" << 1 << 1;
+        QTest::newRow("refused twice") << velsim::DropMode::Refuse << 2 << reset << 0 << 1;
+        QTest::newRow("GOAWAY below, then refused") << velsim::DropMode::GoawayUnseen << 2 << reset << 0 << 2;
+        QTest::newRow("RST_STREAM INTERNAL_ERROR") << velsim::DropMode::Reset << 1 << reset << 1 << 1;
+        QTest::newRow("GOAWAY naming the stream") << velsim::DropMode::Close << 1 << reset << 1 << 2;
+    }
+    void unprocessedRequestIsSentOnceMore() {
+        QFETCH(velsim::DropMode, drop);
+        QFETCH(int, times);
+        QFETCH(QString, outcome);
+        QFETCH(int, posts);
+        QFETCH(int, connections);
+        start();
+        QCOMPARE(outcomeOf(client->send("GET", url("/Account/warm"), {})), QStringLiteral("status 404"));
+        velsim::Fault fault;
+        fault.method = "POST";
+        fault.pathPattern = QStringLiteral("/api/Command/*");
+        fault.latencyMs = 30;
+        fault.drop = drop;
+        fault.times = times;
+        sim->addFault(fault);
+        QCOMPARE(
+            outcomeOf(client->send("POST", url("/api/Command/31"), {{"content-type", "application/json"}},
+                                   QByteArray(R"([{"ParaId":1,"Value":"x"}])"))),
+            outcome);
+        int recorded = 0;
+        for (const auto &r : sim->requests())
+            recorded += r.method == "POST" ? 1 : 0;
+        QCOMPARE(recorded, posts);
+        QCOMPARE(outcomeOf(client->send("GET", url("/Account/after"), {})), QStringLiteral("status 404"));
+        QCOMPARE(peerPorts().size(), connections);
+    }
+
+    // A GOAWAY below one stream ends only the streams above its last id: the request on a
+    // lower stream is still answered on that connection, the higher one goes out again on a
+    // new connection.
+    void goawayRetriesOnlyTheStreamsAboveItsLastId() {
+        start();
+        QCOMPARE(outcomeOf(client->send("GET", url("/Account/warm"), {})), QStringLiteral("status 404"));
+        addFault("/Account/slow", 300);
+        addFault("/Account/unseen", 50, velsim::DropMode::GoawayUnseen);
+        const QStringList outcomes = burst({"/Account/slow", "/Account/unseen"});
+        QCOMPARE(outcomes, QStringList(2, QStringLiteral("status 404")));
+        QStringList paths;
+        for (const auto &r : sim->requests())
+            paths << QString::fromUtf8(r.path);
+        QCOMPARE(paths, (QStringList{"/Account/warm", "/Account/slow", "/Account/unseen"}));
+        QCOMPARE(peerPorts().size(), 2);
+        QCOMPARE(sim->requests().at(1).peerPort, sim->requests().at(0).peerPort);
     }
 
     // A server that goes silent: the client's request time-out ends the request as "no

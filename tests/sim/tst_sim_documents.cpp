@@ -344,6 +344,11 @@ void TestSimDocuments::faultsApplyToDocuments_data() {
     QTest::newRow("closed") << QByteArray(R"({"path":"/Vel30Zubehoer/*","drop":"close","times":1})") << 0
                             << 0;
     QTest::newRow("reset") << QByteArray(R"({"path":"/Vel30Zubehoer/*","drop":"reset","times":1})") << 0 << 0;
+    // Never processed: over HTTP/1.1 the connection closes.
+    QTest::newRow("refused") << QByteArray(R"({"path":"/Vel30Zubehoer/*","drop":"refuse","times":1})") << 0
+                             << 0;
+    QTest::newRow("GOAWAY unseen") << QByteArray(R"({"path":"/Vel30Zubehoer/*","drop":"goaway","times":1})")
+                                   << 0 << 0;
     QTest::newRow("latency") << QByteArray(R"({"path":"/Vel30Zubehoer/*","latencyMs":300,"times":1})") << 200
                              << 300;
 }
