@@ -158,10 +158,7 @@ void Http2Connection::requestComplete(qint32 id) {
     // The handler may answer at once; it gets its own copy of the request.
     const HttpRequest copy = request;
     auto exchange = std::make_shared<HttpExchange>(this, id);
-    QPointer<Http2Connection> self(this);
-    (*m_handler)(copy, exchange);
-    if (self)
-        flush();
+    (*m_handler)(copy, exchange); // an answer given at once goes out after mem_recv
 }
 
 void Http2Connection::streamClosed(qint32 id) {
@@ -271,7 +268,8 @@ void Http2Connection::onReadyRead() {
 }
 
 void Http2Connection::flush() {
-    if (m_closing)
+    // nghttp2 must not send from within its own callbacks; onReadyRead flushes afterwards.
+    if (m_closing || m_receiving)
         return;
     for (;;) {
         const uint8_t *data = nullptr;

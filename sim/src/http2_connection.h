@@ -56,6 +56,7 @@ private:
     nghttp2_session *m_session = nullptr;
     QHash<qint32, Stream> m_streams;
     bool m_closing = false;
+    bool m_receiving = false; // inside nghttp2_session_mem_recv
 };
 
 } // namespace velsim

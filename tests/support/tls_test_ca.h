@@ -20,8 +20,12 @@ inline QString caFile() {
 
 // Trusts the test CA for every https connection of this process, as --ca-file does.
 inline void trustTestCa() {
+    static bool trusted = false;
+    if (trusted)
+        return;
     if (!trustExtraCertificateAuthorities(caFile()))
         qFatal("test CA missing: %s", qPrintable(caFile()));
+    trusted = true;
 }
 
 // How a test reaches the simulator's cloud port.
