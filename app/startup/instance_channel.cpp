@@ -29,8 +29,8 @@ namespace {
 #ifndef Q_OS_WIN
 const QString socketFileName = QStringLiteral("vel-ventaro.socket");
 
-// $XDG_RUNTIME_DIR as the base directory specification promises it: a folder of this
-// user that nobody else can enter.
+// $XDG_RUNTIME_DIR as the desktop promises it: a folder of this user that nobody else
+// can enter.
 bool isPrivateFolderOfThisUser(const QString &path) {
     struct stat info {};
     if (path.isEmpty() || !QDir::isAbsolutePath(path) ||

@@ -3,6 +3,7 @@
 #include "platform/http_client.h"
 #include "simulator.h"
 #include "tls_test_ca.h"
+#include "transport_simulator.h"
 #include "wait_for_task.h"
 
 #include <QTcpServer>
@@ -19,12 +20,6 @@ Q_DECLARE_METATYPE(velsim::DropMode)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 namespace {
-
-const QByteArray kScenario = R"({
-  "settings": {"liveData": false},
-  "accounts": [{"email": "one@test.example", "password": "Lueften#2026", "units": [31]}],
-  "units": [{"guid": 31, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Wohnung"}}]
-})";
 
 // What a request ended with: "status N" or the failure's class and text.
 template <typename T> QString outcomeOf(QCoro::Task<T> task) {
@@ -76,18 +71,11 @@ class TestHttp2Transport : public QObject {
     std::unique_ptr<velsim::Simulator> sim;
     std::unique_ptr<NetworkHttpClient> client;
 
-    void start(const QList<QByteArray> &protocols = {"h2", "http/1.1"}) {
-        velsim::SimulatorOptions options;
-        options.lan = false;
-        options.scenarioJson = kScenario;
-        options.logSink = [](const QString &) {};
-        testca::useTransport(options, Transport::Https2);
-        options.tlsProtocols = protocols;
-        sim = std::make_unique<velsim::Simulator>();
-        QString error;
-        QVERIFY2(sim->start(options, &error), qPrintable(error));
+    void start(const QList<QByteArray> &protocols = {}) {
+        sim = testca::startTransportSimulator(Transport::Https2, "server.pem", protocols);
+        QVERIFY(sim);
     }
-    QUrl url(const char *path) const { return QUrl(sim->baseUrl().toString() + QLatin1String(path)); }
+    QUrl url(const char *path) const { return testca::urlOf(*sim, path); }
     // Answers requests to `path` after `latencyMs`, or drops them (once).
     void addFault(const char *path, int latencyMs, velsim::DropMode drop = velsim::DropMode::None) {
         velsim::Fault fault;
@@ -372,13 +360,8 @@ private slots:
 
     // A refused certificate ends the request before anything is sent, as CertificateException.
     void refusedCertificate() {
-        velsim::SimulatorOptions options;
-        options.lan = false;
-        options.scenarioJson = kScenario;
-        options.logSink = [](const QString &) {};
-        testca::useTransport(options, Transport::Https2, "wrong-host.pem");
-        sim = std::make_unique<velsim::Simulator>();
-        QVERIFY(sim->start(options));
+        sim = testca::startTransportSimulator(Transport::Https2, "wrong-host.pem");
+        QVERIFY(sim);
         QCOMPARE(outcomeOf(client->send("POST", url("/api/Command/31"), {}, QByteArray("[]"))),
                  QStringLiteral("CertificateException"));
         QVERIFY(sim->requests().isEmpty());

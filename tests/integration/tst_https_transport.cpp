@@ -5,6 +5,7 @@
 #include "platform/http_client.h"
 #include "simulator.h"
 #include "tls_test_ca.h"
+#include "transport_simulator.h"
 #include "wait_for_task.h"
 
 #include <QElapsedTimer>
@@ -23,12 +24,6 @@ Q_DECLARE_METATYPE(HttpHeaders)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
 
 namespace {
-
-const QByteArray kScenario = R"({
-  "settings": {"liveData": false},
-  "accounts": [{"email": "one@test.example", "password": "Lueften#2026", "units": [31]}],
-  "units": [{"guid": 31, "productId": 14675, "softwareVersion": "V1.29", "values": {"NameLueftung": "Wohnung"}}]
-})";
 
 struct Outcome {
     std::optional<HttpReply> reply;
@@ -63,16 +58,10 @@ class TestHttpsTransport : public QObject {
     std::unique_ptr<NetworkHttpClient> client;
 
     void start(Transport transport, const char *certificate = "server.pem") {
-        velsim::SimulatorOptions options;
-        options.lan = false;
-        options.scenarioJson = kScenario;
-        options.logSink = [](const QString &) {};
-        testca::useTransport(options, transport, certificate);
-        sim = std::make_unique<velsim::Simulator>();
-        QString error;
-        QVERIFY2(sim->start(options, &error), qPrintable(error));
+        sim = testca::startTransportSimulator(transport, certificate);
+        QVERIFY(sim);
     }
-    QUrl url(const char *path) const { return QUrl(sim->baseUrl().toString() + QLatin1String(path)); }
+    QUrl url(const char *path) const { return testca::urlOf(*sim, path); }
 
 private slots:
     void initTestCase() { testca::trustTestCa(); }
@@ -149,14 +138,8 @@ private slots:
     void alpnChoosesTheProtocol() {
         QFETCH(QList<QByteArray>, offered);
         QFETCH(QByteArray, version);
-        velsim::SimulatorOptions options;
-        options.lan = false;
-        options.scenarioJson = kScenario;
-        options.logSink = [](const QString &) {};
-        testca::useTransport(options, Transport::Https2);
-        options.tlsProtocols = offered;
-        sim = std::make_unique<velsim::Simulator>();
-        QVERIFY(sim->start(options));
+        sim = testca::startTransportSimulator(Transport::Https2, "server.pem", offered);
+        QVERIFY(sim);
 
         QNetworkAccessManager manager;
         std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(url("/Account/x"))));
