@@ -49,8 +49,18 @@ ListView {
     // The space above the header is part of it: a top margin of the list would open the
     // page scrolled down by that margin.
     header: Item {
+        // The height the view was last laid out with: when the hint appears or its text
+        // wraps after the first layout, a view that stood at its top stays there.
+        property real laidOutHeight: 0
         width: list.width
         height: headerColumn.implicitHeight + list.spacing + 16
+        onHeightChanged: {
+            const wasAtTop = list.contentY - list.originY <= Math.max(0, height - laidOutHeight) + 0.5;
+            laidOutHeight = height;
+            // Not while the view is still being built: it lays itself out afterwards.
+            if (wasAtTop)
+                Qt.callLater(list.positionViewAtBeginning);
+        }
         ColumnLayout {
             id: headerColumn
             x: list.rowX
