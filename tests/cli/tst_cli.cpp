@@ -126,7 +126,7 @@ private slots:
                 std::string(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>()));
         };
         QByteArray arguments;
-        QTest::qWaitFor([&] { return (arguments = readArguments()).contains(email.toUtf8()); }, 5000);
+        (void)QTest::qWaitFor([&] { return (arguments = readArguments()).contains(email.toUtf8()); }, 5000);
         QVERIFY2(arguments.contains(email.toUtf8()), arguments.constData());
         QVERIFY(!arguments.contains(password.toUtf8()));
         process.write(password.toUtf8() + '\n');

@@ -41,6 +41,15 @@ QStringList progressOf(const CommandProgressModel &model) {
     return rows;
 }
 
+// The timeline of one command followed to its end: sent, then a 500 ms wait before
+// each of its status polls.
+QStringList followed(const QString &send, int polls) {
+    QStringList lines{send};
+    for (int i = 0; i < polls; ++i)
+        lines << QStringLiteral("wait 500") << QStringLiteral("poll");
+    return lines;
+}
+
 } // namespace
 
 class TestChangeProviderCommands : public QObject {
@@ -83,6 +92,7 @@ private slots:
 
         QCOMPARE(f.commandBodies(), QStringList{R"(/api/Command/11 [{"ParaId":1200,"SubId":0,"Value":4}])"});
         QVERIFY(f.statusPolls() >= 2);
+        QCOMPARE(f.timeline(), followed(QStringLiteral("POST /api/Command/11"), f.statusPolls()));
         QCOMPARE(loading.texts, (QStringList{transferText, sendingText, processingText}));
         QCOMPARE(f.commands().getVentilationLevelCurrentVentilationUnit(), QStringLiteral("4"));
         QVERIFY(f.unit(11)->setVentilationLevel->isInteger());
@@ -93,8 +103,8 @@ private slots:
         QVERIFY(f.progress().allApplied());
     }
 
-    // A command that never leaves state 1: exactly 40 polls, then the time-out; the
-    // local copy keeps its value and the status is ready again.
+    // A command that never leaves state 1: exactly 40 polls, each after its wait, then the
+    // time-out; the local copy keeps its value and the status is ready again.
     void timesOutAfterFortyPolls() {
         CommandFixture f;
         f.select(11);
@@ -107,6 +117,7 @@ private slots:
 
         QCOMPARE(dialog, QStringLiteral("Fehler|") + timeoutText(QStringLiteral("Bad")));
         QCOMPARE(f.statusPolls(), 40);
+        QCOMPARE(f.timeline(), followed(QStringLiteral("POST /api/Command/11"), 40));
         QCOMPARE(f.commands().getOperationModeCurrentVentilationUnit(), QStringLiteral("1"));
         QVERIFY(!f.core().isLoading());
         QCOMPARE(f.progress().rows().first()->state, State::Failed);
@@ -158,27 +169,35 @@ private slots:
         QCOMPARE(result, outcome);
     }
 
-    // What the user sees for each way a command can end badly; the local copy never changes.
+    // What the user sees for each way a command can end badly, in the dialog and in the
+    // unit's progress row; the local copy never changes.
     void failedCommands_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("dropped") << 0 << "Fehler|" + droppedText("Bad");
+        QTest::addColumn<QString>("progress");
+        QTest::newRow("dropped") << 0 << "Fehler|" + droppedText("Bad") << "Bad:Verworfen";
         QTest::newRow("failed with message")
-            << 1
-            << "Server Fehler|Eingabe eines ungültigen Werts." + versionHint + "\nBetroffenes Gerät: Bad";
+            << 1 << "Server Fehler|Eingabe eines ungültigen Werts." + versionHint + "\nBetroffenes Gerät: Bad"
+            << "Bad:Fehlgeschlagen";
         QTest::newRow("failed without message")
-            << 2 << "Server Fehler|Unbekannter Fehler.\nBetroffenes Gerät: Bad";
+            << 2 << "Server Fehler|Unbekannter Fehler.\nBetroffenes Gerät: Bad"
+            << "Bad:Fehlgeschlagen";
         QTest::newRow("send refused")
-            << 3 << "Fehler|Anfrage war nicht erfolgreich. Http Status Code: 503\n/api/Command/11";
-        QTest::newRow("reply without members") << 4 << "";
+            << 3 << "Fehler|Anfrage war nicht erfolgreich. Http Status Code: 503\n/api/Command/11"
+            << "Bad:Fehlgeschlagen";
+        QTest::newRow("reply without members") << 4 << ""
+                                               << "Bad:Nicht übernommen";
         QTest::newRow("status of the wrong type")
-            << 5 << "Unbekannter Fehler|Vorgang wurde aufgrund eines unbekannten Fehlers abgebrochen.";
+            << 5 << "Unbekannter Fehler|Vorgang wurde aufgrund eines unbekannten Fehlers abgebrochen."
+            << "Bad:Fehlgeschlagen";
         QTest::newRow("poll refused")
-            << 6 << "Fehler|Anfrage war nicht erfolgreich. Http Status Code: 500\n/api/Command/Status/";
+            << 6 << "Fehler|Anfrage war nicht erfolgreich. Http Status Code: 500\n/api/Command/Status/"
+            << "Bad:Fehlgeschlagen";
     }
     void failedCommands() {
         QFETCH(int, mode);
         QFETCH(QString, dialog);
+        QFETCH(QString, progress);
         CommandFixture f;
         f.select(11);
         const QString path = QStringLiteral("/api/Command/11");
@@ -221,7 +240,7 @@ private slots:
         QCOMPARE(f.commands().getOperationModeCurrentVentilationUnit(), QStringLiteral("1"));
         QVERIFY(!f.core().isLoading());
         QCOMPARE(f.core().loadingText(), QString());
-        QVERIFY(CommandProgressModel::isOutcome(f.progress().rows().first()->state));
+        QCOMPARE(progressOf(f.progress()), QStringList{progress});
     }
 
     // The value the unit already has is not sent: "21" is not "21.0", "21.0" is.
@@ -457,8 +476,8 @@ private slots:
     }
 
     // The restart of a unit behind a control panel writes the panel's counter + 1,
-    // closes the confirmation dialog, and after the wait the reloaded unit is the
-    // selected unit and stands in the user's list in place of the old object.
+    // closes the confirmation dialog, and 5 s after the unit applied it the reloaded unit
+    // is the selected unit and stands in the user's list in place of the old object.
     void restartOnPanelUnit() {
         CommandFixture f;
         f.select(51);
@@ -474,7 +493,11 @@ private slots:
         QCOMPARE(f.navigator.routes(), QStringList{"/HomePage"});
         QCOMPARE(f.commandBodies(), QStringList{R"(/api/Command/51 [{"ParaId":5100,"SubId":0,"Value":2}])"});
         QCOMPARE(loading.texts.first(), QStringLiteral("Neustart Befehl wird zum Gerät übertragen..."));
-        QCOMPARE(f.requestsTo("/api/Snapshot/51").size(), 1);
+        // The reload starts with the snapshot (its time programs follow).
+        const QStringList timeline = f.timeline();
+        QCOMPARE(timeline.mid(0, timeline.indexOf(QStringLiteral("GET /api/Snapshot/51")) + 1),
+                 followed(QStringLiteral("POST /api/Command/51"), f.statusPolls())
+                     << QStringLiteral("wait 5000") << QStringLiteral("GET /api/Snapshot/51"));
         const UnitPtr after = f.core().currentVentilationUnit();
         QVERIFY(after && after != before);
         QCOMPARE(f.core().units().at(position), after);
@@ -504,6 +527,33 @@ private slots:
         QCOMPARE(f.core().currentVentilationUnit(), f.unit(11));
         QCOMPARE(f.unit(12), old12);
         QCOMPARE(f.requestsTo("/api/Snapshot/").size(), 1);
+        const QStringList timeline = f.timeline();
+        QCOMPARE(timeline.count(QStringLiteral("wait 5000")), 1);
+        QVERIFY(timeline.indexOf(QStringLiteral("wait 5000")) <
+                timeline.indexOf(QStringLiteral("GET /api/Snapshot/11")));
+    }
+
+    // A unit removed from the list while the restarted units wait is not reloaded (and
+    // so not brought back); the other is.
+    void restartSkipsAUnitRemovedDuringTheWait() {
+        CommandFixture f;
+        f.select(11);
+        f.modify({11, 12});
+        int restartWaits = 0;
+        f.onWait = [&](std::chrono::milliseconds wait) {
+            if (wait.count() == 5000 && ++restartWaits == 2) // both units wait now
+                f.core().removeUnits(12);
+        };
+        const UnitPtr old11 = f.unit(11);
+
+        QCOMPARE(f.runToEnd(f.commands().restartVentilationUnits()), QString());
+
+        QCOMPARE(restartWaits, 2);
+        QCOMPARE(f.requestsTo("/api/Snapshot/").size(), 1);
+        QCOMPARE(f.requestsTo("/api/Snapshot/").first().path, QByteArray("/api/Snapshot/11"));
+        QVERIFY(!f.unit(12));
+        QVERIFY(f.unit(11) && f.unit(11) != old11);
+        QCOMPARE(progressOf(f.progress()), (QStringList{"Bad:Übernommen", "Anbau:Übernommen"}));
     }
 
     // A refresh that was on its way when a change started ends while the command is still
@@ -541,11 +591,19 @@ private slots:
 
     // A sign-in while a command is followed: the command is polled with the token it was
     // sent with to its end, and nothing of it (loading text, progress, local copy, failure
-    // dialog) reaches the new session.
+    // dialog) reaches the new session, whether the unit dropped or applied it.
+    void commandOfAnEndedSession_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("dropped") << true;
+        QTest::newRow("applied") << false;
+    }
     void commandOfAnEndedSession() {
+        QFETCH(bool, dropped);
         CommandFixture f(400);
+        setDelayScale(0.05); // polls 25 ms apart: 40 of them outlast the command by far
         f.select(11);
-        f.sim.addFault(forcedCommand(QStringLiteral("/api/Command/11"), 3)); // dropped, after a while
+        if (dropped)
+            f.sim.addFault(forcedCommand(QStringLiteral("/api/Command/11"), 3)); // after a while
         const QByteArray oldToken = "Bearer " + f.core().accessToken().toUtf8();
 
         Background change(f.commands().changeSetting(Setting::OperationMode, QStringLiteral("3")));
@@ -572,7 +630,11 @@ private slots:
         QVERIFY(!f.dialogs.topDialog());
         QCOMPARE(loading.texts, QStringList());
         QCOMPARE(f.progress().rowCount(), 0);
+        // The new session's copy was read while the command ran; only a reload shows the
+        // unit's new mode.
         QCOMPARE(f.commands().getOperationModeCurrentVentilationUnit(), QStringLiteral("1"));
+        QCOMPARE(f.sim.unitParameter(11, QStringLiteral("Betriebsart")) == nlohmann::ordered_json(3),
+                 !dropped);
         QVERIFY(!f.core().isLoading());
     }
 

@@ -257,9 +257,25 @@ private slots:
         QCOMPARE(f.navigator.routes(), QStringList{"/CurrentValuesPage"});
     }
 
+    // Pairing with a typed token names the unit by its type; the list's copy takes the
+    // name only once the unit applied the naming command.
+    void manualPairing_data() {
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<QString>("typeName");
+        QTest::newRow("naming applied") << true << "Vel50QZ";
+        QTest::newRow("naming not applied") << false << "Vel50"; // the snapshot's
+    }
     void manualPairing() {
+        QFETCH(bool, applied);
+        QFETCH(QString, typeName);
         LanFixture f;
         f.signIn(QStringLiteral("none@test.example"));
+        if (!applied) {
+            velsim::Fault notApplied = fault(QStringLiteral("cloud"), QStringLiteral("/api/Command/801"));
+            notApplied.method = "POST";
+            notApplied.forceCommandStatus = true; // the poll's reply lacks "status"
+            f.sim.addFault(notApplied);
+        }
         QStringList loadingTexts;
         connect(f.provider, &ChangeProvider::statusChanged, [&] {
             if (f.core().isLoading())
@@ -274,7 +290,9 @@ private slots:
         QCOMPARE(loadingTexts.first(), QStringLiteral("Koppeln..."));
         QVERIFY(loadingTexts.contains(QStringLiteral("Gerätetyp setzen...")));
         QCOMPARE(guidsOf(f.core()), QList<qint64>{801});
-        QCOMPARE(f.core().units().first()->unitName->toText(), QStringLiteral("Vel50QZ"));
+        QCOMPARE(f.core().units().first()->unitName->toText(), typeName);
+        QCOMPARE(f.sim.unitParameter(801, QStringLiteral("UnitName"))->get<std::string>(),
+                 typeName.toStdString());
         QCOMPARE(f.navigator.routes(), QStringList{"/CurrentValuesPage"});
         QVERIFY(f.lanRequests().isEmpty());
     }

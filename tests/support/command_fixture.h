@@ -1,8 +1,8 @@
 #pragma once
 
 // The state object against the in-process simulator, set up for changes to units:
-// units of one account loaded, polls and fixed waits shortened, and readers for what
-// the simulator received.
+// units of one account loaded, the fixed waits (before each status poll, after a
+// restart) shortened and recorded, and readers for what the simulator received.
 
 #include "sim_state_fixture.h"
 
@@ -12,6 +12,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
+#include <limits>
 
 namespace statetest {
 
@@ -44,6 +47,13 @@ inline velsim::Fault forcedCommand(const QString &pattern, std::optional<int> st
 }
 
 struct CommandFixture : SimFixture {
+    // A fixed wait the app asked for, unscaled, and the sequence number of the last
+    // request the simulator had received when the wait began (-1: none yet).
+    struct Wait {
+        qint64 ms = 0;
+        qint64 afterRequest = -1;
+    };
+
     explicit CommandFixture(int commandDelayMs = 50)
         : SimFixture(commandScenario()) {
         sim.setCommandDelayMs(commandDelayMs);
@@ -53,8 +63,42 @@ struct CommandFixture : SimFixture {
         signIn(QStringLiteral("cmd@test.example"));
         waitForTask(units().getAllVentilationUnitsPairedWithCurrentUser());
         sim.clearRequests();
+        setDelayFunction([this](std::chrono::milliseconds wait) -> QCoro::Task<> {
+            const auto received = sim.requests();
+            waits << Wait{wait.count(), received.isEmpty() ? -1 : received.last().seq};
+            if (onWait)
+                onWait(wait);
+            co_await timerWait(scaledDelay(wait));
+        });
     }
-    ~CommandFixture() { setDelayScale(1.0); }
+    ~CommandFixture() {
+        setDelayFunction({});
+        setDelayScale(1.0);
+    }
+
+    // Every fixed wait since the fixture was set up, in the order they began.
+    QList<Wait> waits;
+    // Runs as each wait begins (before any time passes).
+    std::function<void(std::chrono::milliseconds)> onWait;
+
+    // What the app did, in order: each request the simulator received as "METHOD path"
+    // (a status poll as "poll", whatever its token), each fixed wait as "wait <ms>".
+    QStringList timeline() const {
+        QStringList lines;
+        qsizetype nextWait = 0;
+        const auto waitsUpTo = [&](qint64 seq) {
+            for (; nextWait < waits.size() && waits[nextWait].afterRequest < seq; ++nextWait)
+                lines << QStringLiteral("wait %1").arg(waits[nextWait].ms);
+        };
+        for (const auto &request : sim.requests()) {
+            waitsUpTo(request.seq);
+            lines << (request.path.startsWith("/api/Command/Status/")
+                          ? QStringLiteral("poll")
+                          : QString::fromLatin1(request.method + ' ' + request.path));
+        }
+        waitsUpTo(std::numeric_limits<qint64>::max());
+        return lines;
+    }
 
     CommandsPart &commands() const { return *provider->commands(); }
     CommandProgressModel &progress() const { return *commands().commandProgress(); }
