@@ -68,6 +68,8 @@ private slots:
         QTest::qWait(100);                       // a short wait: neither may close the dialog
         QCOMPARE(window.navigator().depth(), 2); // the entry page and the dialog
         QVERIFY(!pressed);
+        QCOMPARE(window.shownDialogText(),
+                 QStringLiteral("Anfrage war nicht erfolgreich. Http Status Code: 503"));
         QTest::keyClick(&window.window(), Qt::Key_Return);
         QTRY_VERIFY(pressed);
         QTRY_COMPARE(window.navigator().depth(), 1);

@@ -122,6 +122,7 @@ Item {
                 spacing: 12
 
                 Label {
+                    objectName: "dialogTitle"
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     text: frame.title
@@ -133,6 +134,7 @@ Item {
                     wrapMode: Text.Wrap
                 }
                 Label {
+                    objectName: "dialogText"
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     text: frame.text
