@@ -126,6 +126,8 @@ public:
     // it shows none).
     QString shownDialogTitle() { return textOf(find(QStringLiteral("dialogTitle"))); }
     QString shownDialogText() { return textOf(find(QStringLiteral("dialogText"))); }
+    // A dialog stands over the page (its frame catches every click outside its card).
+    bool dialogShown() { return find(QStringLiteral("dialogFrame")) != nullptr; }
 
     // A click in the middle of the item, as the user makes it.
     void click(QQuickItem *item) {

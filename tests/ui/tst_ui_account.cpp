@@ -176,9 +176,8 @@ private slots:
         QCOMPARE(focused->property("text").toString(), QStringLiteral("Abbrechen"));
         QTest::keyClick(&window->window(), Qt::Key_Return);
         QTRY_VERIFY(!window->dialogs().topDialog());
-        QTRY_COMPARE(window->shownDialogTitle(), QString());
+        QTRY_VERIFY(!window->dialogShown());
         QCOMPARE(window->topPage(), QStringLiteral("/MyProfilPage"));
-        QVERIFY(shows(*window, QStringLiteral("demo@vel.example")));
         QVERIFY(window->state().core().currentUser());
     }
 

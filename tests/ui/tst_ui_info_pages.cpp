@@ -203,7 +203,7 @@ private slots:
         m_app.window().saveScreen("info_link_failure");
         QTest::keyClick(&window(), Qt::Key_Return);
         QTRY_COMPARE(navigator().depth(), 1);
-        QTRY_COMPARE(m_app.window().shownDialogText(), QString());
+        QTRY_VERIFY(!m_app.window().dialogShown());
     }
 
     void imprintLinks() {
@@ -223,7 +223,7 @@ private slots:
                      QStringLiteral("Telefonapp konnte nicht geöffnet werden."));
         QTest::keyClick(&window(), Qt::Key_Return);
         QTRY_COMPARE(navigator().depth(), 1);
-        QTRY_COMPARE(m_app.window().shownDialogText(), QString());
+        QTRY_VERIFY(!m_app.window().dialogShown());
 
         QVERIFY(clickText(window(), "Datenschutzerklärung anzeigen"));
         QTRY_COMPARE(pdfPageArgument().value("title").toString(),

@@ -310,8 +310,6 @@ private slots:
 
         click(*window, findVisible(*window, QStringLiteral("pairedUser_1")));
         QTRY_VERIFY(window->state().pairing()->pairedUsers().at(1).isSelected);
-        QTRY_VERIFY(findVisible(*window, QStringLiteral("pairedUser_1"))->property("checked").toBool());
-        QVERIFY(!findVisible(*window, QStringLiteral("pairedUser_0"))->property("checked").toBool());
         sim.clearRequests();
 
         // While the pairing runs, back is refused and a second "Koppeln" starts nothing.

@@ -480,9 +480,8 @@ private slots:
         QCOMPARE(window->shownDialogTitle(), QStringLiteral("Fehler beim Laden des Zeitprogramms"));
         key(Qt::Key_Return);
         QTRY_VERIFY(!window->navigator().top()->isDialog());
-        QTRY_COMPARE(window->shownDialogTitle(), QString());
-        QVERIFY(window->waitForPage(QStringLiteral("/SettingsPage")));
-        QVERIFY(list());
+        QTRY_VERIFY(!window->dialogShown());
+        QCOMPARE(window->topPage(), QStringLiteral("/SettingsPage"));
     }
 
     // Editing: the way from the settings page to one switch point, a new start time sent

@@ -74,6 +74,7 @@ private slots:
         QTRY_VERIFY(pressed);
         QTRY_COMPARE(window.navigator().depth(), 1);
         QTRY_VERIFY(window.visibleTexts().filter(QStringLiteral("Anfrage war nicht")).isEmpty());
+        QTRY_VERIFY(!window.dialogShown());
 
         // The firmware dialog shows the branding's service contact as links.
         VelFirmwareUpdateIsNecessary::show(window.dialogs(), getCorrectServiceTelephone(),

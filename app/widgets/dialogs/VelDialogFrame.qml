@@ -8,6 +8,7 @@ import Vel
 // it is transparent and catches every click: dialogs close only through their buttons.
 Item {
     id: frame
+    objectName: "dialogFrame"
 
     property string title
     property string text
