@@ -122,6 +122,13 @@ public:
         return found;
     }
 
+    // The title and the text of the dialog on top as the window shows them (empty while
+    // it shows none).
+    QString shownDialogTitle() { return textOf(find(QStringLiteral("dialogTitle"))); }
+    QString shownDialogText() { return textOf(find(QStringLiteral("dialogText"))); }
+    // A dialog stands over the page (its frame catches every click outside its card).
+    bool dialogShown() { return find(QStringLiteral("dialogFrame")) != nullptr; }
+
     // A click in the middle of the item, as the user makes it.
     void click(QQuickItem *item) {
         QVERIFY2(item, "no item to click");
@@ -183,6 +190,7 @@ public:
     }
 
 private:
+    static QString textOf(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
     static bool reallyVisible(QQuickItem *item) {
         for (QQuickItem *i = item; i; i = i->parentItem()) {
             if (!i->isVisible() || i->opacity() == 0)

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <functional>
 
 namespace uitest {
@@ -118,6 +119,25 @@ inline bool clickText(QQuickWindow &window, const QString &text, int n = 0) {
         return false;
     click(window, items[n]);
     return true;
+}
+
+// The entry a picker wheel shows in its middle band, where the chosen one stands (empty
+// when none stands there).
+inline QString wheelShows(QQuickItem *wheel) {
+    if (!wheel)
+        return QStringLiteral("<no wheel>");
+    const qreal middle = wheel->mapToScene(QPointF(0, wheel->height() / 2)).y();
+    QString shown;
+    qreal nearest = 1e9;
+    for (QQuickItem *label :
+         findItems(wheel, [](QQuickItem *item) { return item->inherits("QQuickText"); })) {
+        const qreal distance = std::abs(label->mapToScene(QPointF(0, label->height() / 2)).y() - middle);
+        if (distance < nearest) {
+            nearest = distance;
+            shown = label->property("text").toString();
+        }
+    }
+    return nearest < 4 ? shown : QString();
 }
 
 // One turn of the mouse wheel over a point: positive deltaY turns it away from the user.

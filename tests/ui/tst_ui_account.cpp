@@ -88,6 +88,7 @@ private slots:
         signIn(QStringLiteral("demo@vel.example"), QStringLiteral("Falsch#2026"));
         QTRY_VERIFY_WITH_TIMEOUT(window->dialogs().topDialog(), 10000);
         QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Login fehlgeschlagen"));
+        QTRY_COMPARE(window->shownDialogTitle(), QStringLiteral("Login fehlgeschlagen"));
         QTRY_VERIFY(shows(*window, QStringLiteral("Nochmal probieren")));
         window->saveScreenAtAllSizes(QStringLiteral("account_login_failed"));
 
@@ -97,6 +98,7 @@ private slots:
         QTest::keyClick(&window->window(), Qt::Key_Escape);
         QTest::qWait(100); // a short wait: neither may close the dialog
         QCOMPARE(window->navigator().depth(), depth);
+        QCOMPARE(window->shownDialogTitle(), QStringLiteral("Login fehlgeschlagen"));
 
         waitForRetry();
         QCOMPARE(window->topPage(), QStringLiteral("/LoginPage"));
@@ -155,11 +157,13 @@ private slots:
         window->click(QStringLiteral("deleteAccountRow"));
         QTRY_VERIFY(window->dialogs().topDialog());
         QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Konto unwiderruflich löschen?"));
+        QTRY_COMPARE(window->shownDialogTitle(), QStringLiteral("Konto unwiderruflich löschen?"));
         QVERIFY(window->settle());
         QTest::keyClick(&window->window(), Qt::Key_Return);
         QTest::keyClick(&window->window(), Qt::Key_Enter);
         QTest::qWait(300); // a short wait: neither key may delete the account
         QVERIFY(window->dialogs().topDialog());
+        QCOMPARE(window->shownDialogTitle(), QStringLiteral("Konto unwiderruflich löschen?"));
         QVERIFY(!window->state().isLoading());
         QVERIFY(window->state().core().currentUser());
         QCOMPARE(window->state().core().currentUser()->email, QStringLiteral("demo@vel.example"));
@@ -172,6 +176,7 @@ private slots:
         QCOMPARE(focused->property("text").toString(), QStringLiteral("Abbrechen"));
         QTest::keyClick(&window->window(), Qt::Key_Return);
         QTRY_VERIFY(!window->dialogs().topDialog());
+        QTRY_VERIFY(!window->dialogShown());
         QCOMPARE(window->topPage(), QStringLiteral("/MyProfilPage"));
         QVERIFY(window->state().core().currentUser());
     }

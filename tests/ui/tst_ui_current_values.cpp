@@ -167,17 +167,22 @@ private slots:
         QTest::addColumn<int>("guid");
         QTest::addColumn<QString>("banner");
         QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("content"); // a text of the page opened
         QTest::newRow("filter message") << 10104 << "banner_filterMessage"
-                                        << "/FilterMessagePage";
+                                        << "/FilterMessagePage"
+                                        << "Filterkauf";
         QTest::newRow("device error") << 10105 << "banner_deviceError"
-                                      << "/DeviceErrorPage";
+                                      << "/DeviceErrorPage"
+                                      << "Fehler 6.1";
         QTest::newRow("data not up to date") << 10106 << "banner_dataNotUpToDate"
-                                             << "/DataNotUpToDatePage";
+                                             << "/DataNotUpToDatePage"
+                                             << "Mögliche Fehlerursachen";
     }
     void bannersOpenTheirPages() {
         QFETCH(int, guid);
         QFETCH(QString, banner);
         QFETCH(QString, route);
+        QFETCH(QString, content);
         AppWindow &w = window();
         open(guid, 0);
         QQuickItem *item = findVisible(w, banner);
@@ -185,6 +190,8 @@ private slots:
         w.saveScreen(QStringLiteral("values_%1").arg(banner));
         click(w, item);
         QTRY_COMPARE(w.navigator().routes().last(), route);
+        QVERIFY(w.waitForPage(route));
+        QTRY_VERIFY2(showsText(w, content), qPrintable(content));
     }
 
     // The period is the unit's update rate rounded (2.5 minutes: 3); F5 reloads at once;
@@ -196,15 +203,21 @@ private slots:
         QCOMPARE(values->refreshPeriodMinutes(), 3);
         QVERIFY(values->refreshRunning());
 
+        // The unit renamed meanwhile: the page shows what each reload read.
         m_sim.clearRequests();
+        QVERIFY(m_sim.setUnitParameter(10108, QStringLiteral("NameLueftung"), "Dachboden"));
         QTest::keyClick(&w.window(), Qt::Key_F5);
         QTRY_COMPARE(snapshotsOf(m_sim, 10108), 1);
         QTRY_VERIFY(!w.state().isLoading());
+        QTRY_VERIFY(showsText(w, QStringLiteral("Dachboden")));
         // The last-update row does the same.
+        QVERIFY(m_sim.setUnitParameter(10108, QStringLiteral("NameLueftung"), "Dachgeschoß"));
         scrollIntoView(findVisible(w, QStringLiteral("currentValuesScroller")),
                        findVisible(w, QStringLiteral("lastUpdateRow")));
         click(w, findVisible(w, QStringLiteral("lastUpdateRow")));
         QTRY_COMPARE(snapshotsOf(m_sim, 10108), 2);
+        QTRY_VERIFY(showsText(w, QStringLiteral("Dachgeschoß")));
+        QVERIFY(!showsText(w, QStringLiteral("Dachboden")));
 
         w.navigator().maybePop();
         QTRY_VERIFY(values.isNull());
@@ -217,6 +230,9 @@ private slots:
         QTRY_COMPARE(w.navigator().routes().last(), QStringLiteral("TimeSwitchWeekdayPage"));
         QCOMPARE(w.navigator().top()->argument().toMap().value(QStringLiteral("editable")), QVariant(false));
         QCOMPARE(w.state().programs()->isVentilationTimeProgram(), std::optional<bool>(true));
+        QVERIFY(w.waitForPage(QStringLiteral("TimeSwitchWeekdayPage")));
+        QTRY_VERIFY(showsText(w, QStringLiteral("Anzeige Schaltuhr")));
+        QVERIFY(showsText(w, QStringLiteral("Montag")));
     }
 
     void unitNeedingAFirmwareUpdate() {

@@ -77,12 +77,16 @@ class TestUiEditTargets : public QObject {
     }
     // A new start time for the open switch point: one hour later, through the time row.
     void pickNextHour() {
+        ProgramsPart &programs = *window().state().programs();
+        const int later = (programs.getSelectedSwitchPointTimeHourCurrentVentilationUnit() + 1) % 24 * 60 +
+                          programs.getSelectedSwitchPointTimeMinuteCurrentVentilationUnit();
         tap(findVisible(window(), QStringLiteral("switchPointTimeRow")));
         waitForWheel("hourWheel");
         key(Qt::Key_Down);
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!requests("POST", "/TimeProgram/").isEmpty(), 5000);
         waitUntilReady();
+        QTRY_COMPARE(shownRowValue(QStringLiteral("switchPointTimeRow")), timeText(later));
     }
     void press(const QString &name) {
         QQuickItem *item = nullptr;
@@ -135,6 +139,19 @@ class TestUiEditTargets : public QObject {
         goTo(QStringLiteral("settingsButton"), QStringLiteral("/SettingsPage"));
         clickSettingsRow(QLatin1String(link));
         QVERIFY(window().waitForPage(QStringLiteral("/TimeSwitchSettingCopyPage")));
+    }
+    // The value a row of the switch point page shows.
+    QString shownRowValue(const QString &row) {
+        QList<QQuickItem *> labels;
+        if (QQuickItem *item = findVisible(window(), row))
+            collectNamed(item, QStringLiteral("rowValue"), labels);
+        return labels.isEmpty() ? QStringLiteral("<no row %1>").arg(row)
+                                : labels.first()->property("text").toString();
+    }
+    static QString timeText(int minutes) {
+        return QStringLiteral("%1:%2 Uhr")
+            .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
     bool shownMarked(int day) {
         QQuickItem *entry = findVisible(window(), QStringLiteral("destination_%1").arg(day));
@@ -284,17 +301,20 @@ private slots:
         const int shownStart = programs.getSelectedSwitchPointTimeHourCurrentVentilationUnit() * 60 +
                                programs.getSelectedSwitchPointTimeMinuteCurrentVentilationUnit();
         QVERIFY(shownStart >= before);
+        QTRY_COMPARE(shownRowValue(QStringLiteral("switchPointValueRow")), QStringLiteral("Grundlüftung"));
+        QCOMPARE(shownRowValue(QStringLiteral("switchPointTimeRow")), timeText(shownStart));
 
         m_sim.clearRequests();
         QTest::qWait(3 * wohnzimmerRefreshMs); // a wait that proves the page does not refresh
         QCOMPARE(programs.getSelectedSwitchPointValueCurrentVentilationUnit(), QStringLiteral("1"));
-        QVERIFY(window().visibleTexts().contains(QStringLiteral("%1:%2 Uhr")
-                                                     .arg(shownStart / 60, 2, 10, QLatin1Char('0'))
-                                                     .arg(shownStart % 60, 2, 10, QLatin1Char('0'))));
+        QCOMPARE(shownRowValue(QStringLiteral("switchPointValueRow")), QStringLiteral("Grundlüftung"));
+        QCOMPARE(shownRowValue(QStringLiteral("switchPointTimeRow")), timeText(shownStart));
 
-        // The value wheel, left where it starts.
+        // The value wheel, left where it starts: at the value the row shows.
         tap(findVisible(window(), QStringLiteral("switchPointValueRow")));
         waitForWheel();
+        QTRY_COMPARE(wheelShows(window().find(QStringLiteral("pickerWheel"))),
+                     QStringLiteral("Grundlüftung"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!requests("POST", "/TimeProgram/").isEmpty(), 5000);
         waitUntilReady();
@@ -324,11 +344,17 @@ private slots:
         const QString hour = QString::number(programs.getSelectedSwitchPointTimeHourCurrentVentilationUnit());
         const QString minute =
             QString::number(programs.getSelectedSwitchPointTimeMinuteCurrentVentilationUnit());
+        QTRY_COMPARE(shownRowValue(QStringLiteral("switchPointValueRow")), QStringLiteral("Grundlüftung"));
+        const QString shownTime = shownRowValue(QStringLiteral("switchPointTimeRow"));
+        QCOMPARE(shownTime, timeText(hour.toInt() * 60 + minute.toInt()));
 
         waitForTask(window().state().units()->updateVentilationUnitData());
         QCOMPARE(programs.getSelectedSwitchPointValueCurrentVentilationUnit(), QStringLiteral("1"));
         QCOMPARE(QString::number(programs.getSelectedSwitchPointTimeHourCurrentVentilationUnit()), hour);
         QCOMPARE(QString::number(programs.getSelectedSwitchPointTimeMinuteCurrentVentilationUnit()), minute);
+        QVERIFY(window().settle());
+        QCOMPARE(shownRowValue(QStringLiteral("switchPointValueRow")), QStringLiteral("Grundlüftung"));
+        QCOMPARE(shownRowValue(QStringLiteral("switchPointTimeRow")), shownTime);
 
         m_sim.clearRequests();
         pickNextHour();

@@ -90,6 +90,16 @@ class TestUiFilterPlanner : public QObject {
         QQuickItem *mark = inRow(guid, QStringLiteral("dueSoonMark"));
         return mark && mark->isVisible();
     }
+    // The rows whose check box shows them picked, top to bottom.
+    QList<qint64> shownChecked() {
+        QList<qint64> picked;
+        for (const qint64 guid : shownOrder()) {
+            QQuickItem *check = inRow(guid, QStringLiteral("plannerCheck"));
+            if (check && check->property("checked").toBool())
+                picked << guid;
+        }
+        return picked;
+    }
     QString rowText(qint64 guid, const QString &name) {
         QQuickItem *label = inRow(guid, name);
         return label ? label->property("text").toString() : QStringLiteral("<none>");
@@ -271,6 +281,8 @@ private slots:
         QCOMPARE(
             messageDialog()->text(),
             QStringLiteral("Möchten Sie den Filterstand wirklich zurücksetzen?\n\nGerät: Arbeitszimmer"));
+        QTRY_COMPARE(window().shownDialogTitle(), QStringLiteral("Filterstand zurücksetzen"));
+        QCOMPARE(window().shownDialogText(), messageDialog()->text());
         saveBoth(QStringLiteral("filter_planner_confirmation"));
         messageDialog()->press(1);
         QTRY_VERIFY(findVisible(w, QStringLiteral("commandProgressList")));
@@ -297,6 +309,7 @@ private slots:
         click(w, inRow(schlafzimmer, QStringLiteral("plannerCheck")));
         QTRY_COMPARE(planner()->selectedCount(), 2);
         QVERIFY(showsText(w, QStringLiteral("Filterwechsel bestätigen (2)")));
+        QCOMPARE(shownChecked(), (QList<qint64>{schlafzimmer, kueche}));
         saveBoth(QStringLiteral("filter_planner_selection"));
 
         m_sim.clearRequests();
@@ -305,6 +318,7 @@ private slots:
         QCOMPARE(messageDialog()->text(),
                  QStringLiteral("Möchten Sie den Filterstand wirklich zurücksetzen?\n\n"
                                 "Geräte: Schlafzimmer, Küche"));
+        QTRY_COMPARE(window().shownDialogText(), messageDialog()->text());
         messageDialog()->press(1);
         QTRY_VERIFY(core().isLoading());
         waitUntilReady();
@@ -317,6 +331,7 @@ private slots:
         QCOMPARE(planner()->selectedCount(), 0);
         QTRY_VERIFY(!marked(kueche));
         QVERIFY(!marked(schlafzimmer));
+        QTRY_COMPARE(shownChecked(), QList<qint64>{});
         QCOMPARE(shownOrder().first(), wohnzimmer);
         window().state().units()->clearUnitsForModification();
     }

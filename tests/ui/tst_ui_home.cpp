@@ -24,6 +24,73 @@ QStringList listedNames(AppWindow &window) {
     return names;
 }
 
+// The rows of the model as the list shows them: "guid name" for a card, the guid alone for
+// a row without a card (an update row, a failed row).
+QStringList modelRows(AppWindow &window) {
+    HomeListModel *model = window.state().units()->homeList();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row);
+        const QString guid = model->data(index, HomeListModel::GuidRole).toString();
+        const bool card = !model->data(index, HomeListModel::UpdateNecessaryRole).toBool() &&
+                          model->data(index, HomeListModel::LoadFailureTextRole).toString().isEmpty();
+        rows << (card ? guid + u' ' + model->data(index, HomeListModel::NameRole).toString() : guid);
+    }
+    return rows;
+}
+
+// The rows on screen, top to bottom, in the form of modelRows (a card's name as it shows it).
+QStringList shownRows(AppWindow &window) {
+    QQuickItem *list = findVisible(window, QStringLiteral("ventilationUnitList"));
+    if (!list)
+        return {QStringLiteral("<no list>")};
+    QList<QPair<qreal, QString>> rows;
+    for (QQuickItem *row : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+        if (!reallyVisible(row) || row->height() <= 0)
+            continue;
+        const QRectF box = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
+        if (box.bottom() <= 0 || box.top() >= list->height())
+            continue;
+        const QList<QQuickItem *> units = findItems(row, [](QQuickItem *item) {
+            const QString name = item->objectName();
+            return name.startsWith(QLatin1String("card_")) || name.startsWith(QLatin1String("updateRow_")) ||
+                   name.startsWith(QLatin1String("failedRow_"));
+        });
+        if (units.isEmpty())
+            continue; // the search row above the units
+        const QString name = units.first()->objectName();
+        QString shown = name.mid(name.indexOf(u'_') + 1);
+        if (name.startsWith(QLatin1String("card_"))) {
+            QList<QQuickItem *> labels;
+            collectNamed(units.first(), QStringLiteral("cardName"), labels);
+            shown += u' ' + (labels.isEmpty() ? QStringLiteral("<no name>")
+                                              : labels.first()->property("text").toString());
+        }
+        rows.append({box.top(), shown});
+    }
+    std::sort(rows.begin(), rows.end());
+    QStringList texts;
+    for (const auto &row : rows)
+        texts << row.second;
+    return texts;
+}
+
+// Empty when the list, standing at its top, shows the model's first rows in its order;
+// otherwise both, for the failure message.
+QString listMismatch(AppWindow &window) {
+    const QStringList shown = shownRows(window);
+    const QStringList rows = modelRows(window);
+    if (shown.size() >= std::min<qsizetype>(3, rows.size()) && shown == rows.mid(0, shown.size()))
+        return QString();
+    return QStringLiteral("shown: ") + shown.join(QStringLiteral(", ")) + QStringLiteral(" | model: ") +
+           rows.join(QStringLiteral(", "));
+}
+
+bool shownSelected(AppWindow &window, qint64 guid) {
+    QQuickItem *card = findVisible(window, QStringLiteral("card_%1").arg(guid));
+    return card && card->property("isSelected").toBool();
+}
+
 QList<qint64> selection(AppWindow &window) {
     return window.state().units()->unitsForModification();
 }
@@ -80,6 +147,7 @@ private slots:
         longPress(w, findVisible(w, QStringLiteral("card_10101")));
         QCOMPARE(selection(w), QList<qint64>{10101});
         QTRY_VERIFY(findVisible(w, QStringLiteral("selectAllButton")));
+        QVERIFY(shownSelected(w, 10101));
         QVERIFY(w.settle());
         w.saveScreen(QStringLiteral("home_selection_started"));
 
@@ -96,6 +164,8 @@ private slots:
         click(w, findVisible(w, QStringLiteral("selectAllButton")));
         QCOMPARE(selection(w), (QList<qint64>{10101, 10108}));
         QVERIFY(findVisible(w, QStringLiteral("card_10101"))->property("isSelected").toBool());
+        QTRY_VERIFY(shownSelected(w, 10108));
+        QVERIFY(!shownSelected(w, 10106));
         QVERIFY(findVisible(w, QStringLiteral("card_10103"))->property("muted").toBool());
         QVERIFY(!findVisible(w, QStringLiteral("card_10106"))->property("muted").toBool());
         // The overlay of the right click goes by itself.
@@ -112,6 +182,8 @@ private slots:
         QCOMPARE(w.navigator().routes().last(), QStringLiteral("/SettingsPage"));
         QCOMPARE(w.navigator().top()->argument(), QVariant(true));
         QCOMPARE(*w.state().core().currentVentilationUnit()->guid, qint64(10101));
+        QVERIFY(w.waitForPage(QStringLiteral("/SettingsPage")));
+        QTRY_VERIFY(showsText(w, QStringLiteral("Mehrfachauswahl")));
         w.navigator().pop();
         QTRY_VERIFY(findVisible(w, QStringLiteral("selectAllButton")));
         QVERIFY(w.settle()); // the page's way back in
@@ -120,6 +192,8 @@ private slots:
         click(w, findVisible(w, QStringLiteral("selectAllButton")));
         QVERIFY(selection(w).isEmpty());
         QTRY_VERIFY(!findVisible(w, QStringLiteral("selectAllButton")));
+        QVERIFY(!shownSelected(w, 10101));
+        QVERIFY(!shownSelected(w, 10108));
 
         // A tap on a card opens it and ends a selection.
         scrollIntoView(list, findVisible(w, QStringLiteral("card_10101")));
@@ -130,6 +204,8 @@ private slots:
         QTRY_COMPARE(w.navigator().routes().last(), QStringLiteral("/CurrentValuesPage"));
         QVERIFY(selection(w).isEmpty());
         QCOMPARE(*w.state().core().currentVentilationUnit()->guid, qint64(10103));
+        QVERIFY(w.waitForPage(QStringLiteral("/CurrentValuesPage")));
+        QTRY_VERIFY(showsText(w, QStringLiteral("Küche")));
     }
 
     void sortFilterSearchAndReload() {
@@ -145,24 +221,29 @@ private slots:
         QVERIFY2(fieldTop.y() >= 8, qPrintable(QString::number(fieldTop.y())));
         const QStringList all = listedNames(w);
         QCOMPARE(all.size(), 8);
+        QCOMPARE(listMismatch(w), QString());
 
         click(w, findVisible(w, QStringLiteral("sortButton")));
         QStringList descending = all;
         std::sort(descending.begin(), descending.end(),
                   [](const QString &a, const QString &b) { return a.toLower() > b.toLower(); });
         QCOMPARE(listedNames(w), descending);
+        QTRY_COMPARE(listMismatch(w), QString());
         w.saveScreen(QStringLiteral("home_sorted"));
         click(w, findVisible(w, QStringLiteral("sortButton")));
         QCOMPARE(listedNames(w).first(), QStringLiteral("Arbeitszimmer"));
+        QTRY_COMPARE(listMismatch(w), QString());
 
         // The error filter: units with an error, without recent data or due filters.
         click(w, findVisible(w, QStringLiteral("errorFilterButton")));
         QStringList problems = listedNames(w);
         problems.sort();
         QCOMPARE(problems, (QStringList{"Arbeitszimmer", "Bad oben", "Keller", "Schlafzimmer"}));
+        QTRY_COMPARE(listMismatch(w), QString());
         w.saveScreen(QStringLiteral("home_error_filter"));
         click(w, findVisible(w, QStringLiteral("errorFilterButton")));
         QCOMPARE(listedNames(w).size(), 8);
+        QTRY_COMPARE(listMismatch(w), QString());
 
         // Search as the user types, case ignored.
         click(w, findVisible(w, QStringLiteral("searchField")));
@@ -174,6 +255,7 @@ private slots:
         QTRY_COMPARE(listedNames(w).size(), 4);
         for (const QString &name : listedNames(w))
             QVERIFY2(name.contains(QStringLiteral("zimmer"), Qt::CaseInsensitive), qPrintable(name));
+        QTRY_COMPARE(listMismatch(w), QString());
         w.saveScreen(QStringLiteral("home_search"));
 
         // The field's × empties the search: every unit again.
@@ -181,6 +263,7 @@ private slots:
         QTRY_COMPARE(listedNames(w).size(), 8);
         QCOMPARE(findVisible(w, QStringLiteral("searchField"))->property("text").toString(), QString());
         QTRY_VERIFY(!findVisible(w, QStringLiteral("searchClearButton")));
+        QTRY_COMPARE(listMismatch(w), QString());
         click(w, findVisible(w, QStringLiteral("searchField")));
         for (const char key : QByteArrayLiteral("ZIMMER"))
             QTest::keyClick(&w.window(), key);
@@ -196,6 +279,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.state().isLoading(), 15000);
         QTRY_COMPARE(listedNames(w).size(), 8);
         QCOMPARE(findVisible(w, QStringLiteral("searchField"))->property("text").toString(), QString());
+        QTRY_COMPARE(listMismatch(w), QString());
     }
 
     // A unit reloaded while the list is scrolled (a restart or a notification reloads
@@ -282,11 +366,14 @@ private slots:
         QCOMPARE(w.window().activeFocusItem()->objectName(), QStringLiteral("card_10101"));
         QTest::keyClick(&w.window(), Qt::Key_Space);
         QCOMPARE(selection(w), QList<qint64>{10101});
+        QTRY_VERIFY(shownSelected(w, 10101));
         QVERIFY(w.settle());
         w.saveScreen(QStringLiteral("home_keyboard_focus"));
         QTest::keyClick(&w.window(), Qt::Key_Return);
         QTRY_COMPARE(w.navigator().routes().last(), QStringLiteral("/CurrentValuesPage"));
         QVERIFY(selection(w).isEmpty());
+        QVERIFY(w.waitForPage(QStringLiteral("/CurrentValuesPage")));
+        QTRY_VERIFY(showsText(w, QStringLiteral("Wohnzimmer")));
     }
 
     // A warning symbol explains itself in a red tooltip when the mouse rests on it.
@@ -341,6 +428,7 @@ private slots:
         longPress(w, findVisible(w, QStringLiteral("card_10101")));
         click(w, findVisible(w, QStringLiteral("selectAllButton")));
         QCOMPARE(selection(w).size(), 2);
+        QTRY_VERIFY(shownSelected(w, 10101) && shownSelected(w, 10108));
         w.saveScreen(QStringLiteral("home_multiselection_1920"));
         w.state().units()->clearUnitsForModification();
         QTRY_VERIFY(!findVisible(w, QStringLiteral("selectAllButton")));

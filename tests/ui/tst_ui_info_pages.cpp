@@ -36,6 +36,12 @@ class TestUiInfoPages : public QObject {
         return top->argument().toMap();
     }
 
+    // The PDF page is on top of the stack and shows its title.
+    bool pdfPageShows(const QString &title) {
+        return m_app.window().waitForPage(QStringLiteral("WebViewPage")) &&
+               QTest::qWaitFor([&] { return m_app.window().visibleTexts().contains(title); }, 5000);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_app.start({.commandDelayMs = 100, .documents = true, .recordUrls = true}));
@@ -176,6 +182,7 @@ private slots:
         QTRY_COMPARE(pdfPageArgument().value("title").toString(), QStringLiteral("Fehlermeldungen Vel20"));
         QCOMPARE(pdfPageArgument().value("url").toString(), docUrl("/Vel20/Fehlermeldungen%20Vel20.pdf"));
         // The PDF page opened over the list, with the document it names.
+        QVERIFY(pdfPageShows(QStringLiteral("Fehlermeldungen Vel20")));
         QTRY_VERIFY_WITH_TIMEOUT(
             itemNamed(window(), "pdfViewer") && itemNamed(window(), "pdfViewer")->isVisible(), 10000);
         m_app.window().saveScreen("info_pdf_from_manuals");
@@ -192,9 +199,11 @@ private slots:
         QTRY_VERIFY(m_app.window().dialogs().topDialog());
         QCOMPARE(m_app.window().dialogs().topDialog()->text(),
                  docUrl("/Vel20/") + " kann nicht geöffnet werden.");
+        QTRY_COMPARE(m_app.window().shownDialogText(), docUrl("/Vel20/") + " kann nicht geöffnet werden.");
         m_app.window().saveScreen("info_link_failure");
         QTest::keyClick(&window(), Qt::Key_Return);
         QTRY_COMPARE(navigator().depth(), 1);
+        QTRY_VERIFY(!m_app.window().dialogShown());
     }
 
     void imprintLinks() {
@@ -210,14 +219,18 @@ private slots:
         QTRY_VERIFY(m_app.window().dialogs().topDialog());
         QCOMPARE(m_app.window().dialogs().topDialog()->text(),
                  QStringLiteral("Telefonapp konnte nicht geöffnet werden."));
+        QTRY_COMPARE(m_app.window().shownDialogText(),
+                     QStringLiteral("Telefonapp konnte nicht geöffnet werden."));
         QTest::keyClick(&window(), Qt::Key_Return);
         QTRY_COMPARE(navigator().depth(), 1);
+        QTRY_VERIFY(!m_app.window().dialogShown());
 
         QVERIFY(clickText(window(), "Datenschutzerklärung anzeigen"));
         QTRY_COMPARE(pdfPageArgument().value("title").toString(),
                      QStringLiteral("Datenschutzerklärung Vel Ventaro App"));
         QCOMPARE(pdfPageArgument().value("url").toString(),
                  docUrl("/Impressum/Datenschutzerklaerung_Vel_Ventaro_App.pdf"));
+        QVERIFY(pdfPageShows(QStringLiteral("Datenschutzerklärung Vel Ventaro App")));
 
         m_app.open("/AureloImpressumPage");
         m_app.launcher.canLaunchAnswer = true;
@@ -233,6 +246,7 @@ private slots:
         QVERIFY(clickText(window(), "Übersicht aller Fehlermeldungen mit Erklärung"));
         QTRY_COMPARE(pdfPageArgument().value("url").toString(), docUrl("/Vel30/Fehlermeldungen%20Vel30.pdf"));
         QCOMPARE(pdfPageArgument().value("title").toString(), QStringLiteral("Fehlermeldungen"));
+        QVERIFY(pdfPageShows(QStringLiteral("Fehlermeldungen")));
 
         const StateCore::UnitPtr unit = m_app.unitNamed("Arbeitszimmer");
         const std::optional<QString> identification = unit->identification;
@@ -250,6 +264,7 @@ private slots:
         QVERIFY(clickText(window(), "Datenblatt der Filter"));
         QTRY_COMPARE(pdfPageArgument().value("title").toString(), QStringLiteral("Datenblatt Vel-30"));
         QCOMPARE(pdfPageArgument().value("url").toString(), docUrl("/Vel30Zubehoer/Filter%20Vel30.pdf"));
+        QVERIFY(pdfPageShows(QStringLiteral("Datenblatt Vel-30")));
 
         m_app.open("/AureloFilterMessagePage", "Küche");
         QVERIFY(clickText(window(), "Link zum Filtershop"));
@@ -284,6 +299,7 @@ private slots:
         QVERIFY(clickText(window(), "Übernehmen"));
         // While the change is sent the page shows the loading text and refuses back.
         QTRY_VERIFY(m_app.core().isLoading());
+        QTRY_VERIFY(m_app.window().visibleTexts().contains(m_app.core().loadingText()));
         QVERIFY(!navigator().maybePop());
         QVERIFY(m_app.window().settle());
         m_app.window().saveScreen("info_service_contact_sending");

@@ -264,6 +264,8 @@ private slots:
         QCOMPARE(argument.value("title").toString(), QStringLiteral("Pairing Token generieren"));
         QCOMPARE(argument.value("url").toString(),
                  QStringLiteral("http://%1/Ventaro/Pairing_Token_generieren.pdf").arg(sim.documentHost()));
+        QVERIFY(window->waitForPage(QStringLiteral("WebViewPage")));
+        QTRY_VERIFY(showsText(*window, QStringLiteral("Pairing Token generieren")));
         window->navigator().popUntil(QStringLiteral("/FindDevicesLocalNetworkPage"));
     }
 
@@ -298,6 +300,8 @@ private slots:
         QVERIFY(findVisible(*window, QStringLiteral("unitType_Vel50"))->property("checked").toBool());
         QVERIFY(!findVisible(*window, QStringLiteral("unitType_Vel-30")));
         click(*window, findVisible(*window, QStringLiteral("unitType_Vel50T")));
+        QTRY_VERIFY(findVisible(*window, QStringLiteral("unitType_Vel50T"))->property("checked").toBool());
+        QVERIFY(!findVisible(*window, QStringLiteral("unitType_Vel50"))->property("checked").toBool());
         shoot(QStringLiteral("pairing_unit_type_dialog"));
         QTest::keyClick(&window->window(), Qt::Key_Return); // "Übernehmen"
         QTRY_VERIFY(!findVisible(*window, QStringLiteral("unitTypeList")));
@@ -360,11 +364,13 @@ private slots:
         QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Firmware Update notwendig"));
         QTRY_VERIFY(
             showsTextContaining(*window, QStringLiteral("muss ein Firmwareupdate durchgeführt werden")));
+        QCOMPARE(window->shownDialogTitle(), QStringLiteral("Firmware Update notwendig"));
         shoot(QStringLiteral("pairing_firmware_dialog"));
         // Neither a click outside nor the back action closes it; "Ok" does.
         QTest::keyClick(&window->window(), Qt::Key_Escape);
         QTest::qWait(100); // a short wait: the back action must not close the dialog
         QVERIFY(window->dialogs().topDialog());
+        QCOMPARE(window->shownDialogTitle(), QStringLiteral("Firmware Update notwendig"));
         pressDialogButton(0);
         QCOMPARE(window->topPage(), QStringLiteral("/SelectFoundedDevicePage"));
         QVERIFY(window->state().discovery()->searching());
@@ -377,6 +383,7 @@ private slots:
         searchAndWaitFor(5);
         QTRY_VERIFY(window->dialogs().topDialog());
         QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Unbekanntes Gerät gefunden"));
+        QTRY_COMPARE(window->shownDialogTitle(), QStringLiteral("Unbekanntes Gerät gefunden"));
         shoot(QStringLiteral("pairing_unknown_device"));
         pressDialogButton(0);
         QCOMPARE(foundRows(*window).size(), 5);
@@ -482,6 +489,15 @@ private slots:
         QCOMPARE(findVisible(*window, QStringLiteral("unitTypeList"))->property("count").toInt(), 6);
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(&window->window(), Qt::Key_Down);
+        QTRY_VERIFY(findVisible(*window, QStringLiteral("unitType_Vel20")));
+        QVERIFY(findVisible(*window, QStringLiteral("unitType_Vel20"))->property("checked").toBool());
+        QCOMPARE(findItems(findVisible(*window, QStringLiteral("unitTypeList")),
+                           [](QQuickItem *item) {
+                               return item->objectName().startsWith(QLatin1String("unitType_")) &&
+                                      item->property("checked").toBool();
+                           })
+                     .size(),
+                 1);
         shoot(QStringLiteral("pairing_smart_unit_type_dialog"));
         QTest::keyClick(&window->window(), Qt::Key_Return);
         QTRY_VERIFY(showsText(*window, QStringLiteral("Vel20")));

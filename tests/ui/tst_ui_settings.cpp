@@ -136,6 +136,17 @@ class TestUiSettings : public QObject {
     void waitUntilReady() { QTRY_VERIFY_WITH_TIMEOUT(!core().isLoading(), 20000); }
     VelDialogModel *messageDialog() { return window->dialogs().topDialog(); }
 
+    // The days the copy page shows marked as destinations.
+    QList<int> shownDestinations() {
+        QList<int> days;
+        for (int day = 0; day < 7; ++day) {
+            QQuickItem *entry = window->find(QStringLiteral("destination_%1").arg(day));
+            if (entry && entry->property("selected").toBool())
+                days << day;
+        }
+        return days;
+    }
+
     // The picture at both window sizes.
     void saveBoth(const QString &name) { window->saveScreenAtAllSizes(name); }
 
@@ -280,11 +291,17 @@ private slots:
         QCOMPARE(rowValue(QStringLiteral("OperationMode")), QStringLiteral("Automatik"));
         clickRow(QStringLiteral("OperationMode"));
         waitForWheel();
+        QTRY_COMPARE(uitest::wheelShows(window->find(QStringLiteral("pickerWheel"))),
+                     QStringLiteral("Automatik"));
         key(Qt::Key_Up);
+        QTRY_COMPARE(uitest::wheelShows(window->find(QStringLiteral("pickerWheel"))),
+                     QStringLiteral("Manuell"));
         saveBoth(QStringLiteral("settings_picker_operation_mode"));
         sim.clearRequests();
         key(Qt::Key_Return);
         QTRY_VERIFY(core().isLoading());
+        // The loading display takes the rows' place.
+        QTRY_VERIFY(shows(core().loadingText()) && !list());
         window->saveScreen(QStringLiteral("settings_loading"));
         // The back action is refused while the change is sent.
         QVERIFY(!window->navigator().maybePop());
@@ -322,6 +339,7 @@ private slots:
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&window->window(), &notch);
         QTRY_COMPARE(wheel->property("currentIndex").toInt(), 22 - 15);
+        QTRY_COMPARE(uitest::wheelShows(wheel), QStringLiteral("22 °C"));
         key(Qt::Key_Return);
         waitUntilReady();
         QCOMPARE(posts("/api/Command/").size(), 1);
@@ -350,6 +368,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(messageDialog(), 15000);
         QCOMPARE(messageDialog()->title(), QStringLiteral("Server Fehler"));
+        QTRY_COMPARE(window->shownDialogTitle(), QStringLiteral("Server Fehler"));
         messageDialog()->press(0);
         waitUntilReady();
         QTRY_COMPARE(rowValue(QStringLiteral("Name")), QStringLiteral("Wohnzimmer"));
@@ -395,6 +414,9 @@ private slots:
         QCOMPARE(messageDialog()->title(), QStringLiteral("Vorgang fehlgeschlagen"));
         QCOMPARE(messageDialog()->text(),
                  QStringLiteral("Änderungen an folgenden Geräten war nicht erfolgreich: Dachgeschoß"));
+        QTRY_COMPARE(window->shownDialogTitle(), QStringLiteral("Vorgang fehlgeschlagen"));
+        QCOMPARE(window->shownDialogText(),
+                 QStringLiteral("Änderungen an folgenden Geräten war nicht erfolgreich: Dachgeschoß"));
         saveBoth(QStringLiteral("settings_multi_summary"));
         messageDialog()->press(0);
         waitUntilReady();
@@ -433,6 +455,7 @@ private slots:
         clickRow(QStringLiteral("FilterChange"));
         QTRY_VERIFY(messageDialog());
         QCOMPARE(messageDialog()->title(), QStringLiteral("Filterstand zurücksetzen"));
+        QTRY_COMPARE(window->shownDialogTitle(), QStringLiteral("Filterstand zurücksetzen"));
         saveBoth(QStringLiteral("settings_filter_confirmation"));
         messageDialog()->press(1);
         waitUntilReady();
@@ -454,8 +477,10 @@ private slots:
         QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(20, 300));
         QTest::qWait(100); // a short wait: neither may close the dialog
         QVERIFY(window->navigator().top()->isDialog());
+        QCOMPARE(window->shownDialogTitle(), QStringLiteral("Fehler beim Laden des Zeitprogramms"));
         key(Qt::Key_Return);
         QTRY_VERIFY(!window->navigator().top()->isDialog());
+        QTRY_VERIFY(!window->dialogShown());
         QCOMPARE(window->topPage(), QStringLiteral("/SettingsPage"));
     }
 
@@ -490,6 +515,8 @@ private slots:
         waitForWheel("hourWheel");
         saveBoth(QStringLiteral("timeswitch_time_picker"));
         key(Qt::Key_Down);
+        QTRY_COMPARE(uitest::wheelShows(window->find(QStringLiteral("hourWheel"))),
+                     QStringLiteral("%1").arg((hour + 1) % 24, 2, 10, QLatin1Char('0')));
         key(Qt::Key_Return);
         waitUntilReady();
         QCOMPARE(posts("/TimeProgram/").size(), 1);
@@ -513,6 +540,7 @@ private slots:
         window->click(QStringLiteral("deleteSwitchPointButton"));
         QTRY_VERIFY(messageDialog());
         QCOMPARE(messageDialog()->title(), QStringLiteral("Schaltpunkt löschen"));
+        QTRY_COMPARE(window->shownDialogTitle(), QStringLiteral("Schaltpunkt löschen"));
         messageDialog()->press(1);
         QVERIFY(window->waitForPage(QStringLiteral("TimeSwitchDisplayDetailPage")));
         waitUntilReady();
@@ -520,6 +548,10 @@ private slots:
         QVERIFY(posts("/TimeProgram/").first().body.contains("\"active\": false"));
         QTRY_COMPARE(core().currentVentilationUnit()->timeProgram->at(1).switchPoints.at(1).active,
                      std::optional<bool>(false));
+        // The day page shows the switch point unused.
+        QTRY_COMPARE(window->find(QStringLiteral("switchPoint_1"))->property("detail").toString(),
+                     QStringLiteral("unbelegt"));
+        QVERIFY(!window->find(QStringLiteral("switchPoint_1"))->property("selected").toBool());
     }
 
     // Display: the weekday page of the current values page; switch points do nothing.
@@ -570,6 +602,8 @@ private slots:
         window->click(QStringLiteral("destination_3"));
         window->click(QStringLiteral("destination_2"));
         QTRY_COMPARE(state().programs()->selectedWeekdayDestinationList(), (QVariantList{3, 2}));
+        QTRY_COMPARE(shownDestinations(), (QList<int>{2, 3}));
+        QVERIFY(window->find(QStringLiteral("copyButton"))->isEnabled());
         saveBoth(QStringLiteral("timeswitch_copy_destination"));
         sim.clearRequests();
         window->click(QStringLiteral("copyButton"));
@@ -586,6 +620,7 @@ private slots:
         window->click(QStringLiteral("source_2"));
         QVERIFY(window->waitForPage(QStringLiteral("/TimeSwitchCopyDestinationPage")));
         QVERIFY(state().programs()->selectedWeekdayDestinations().isEmpty());
+        QCOMPARE(shownDestinations(), QList<int>{});
         QVERIFY(!window->find(QStringLiteral("copyButton"))->isEnabled());
     }
 
@@ -596,11 +631,15 @@ private slots:
         clickRow(QStringLiteral("RemoveUnit"));
         QTRY_VERIFY(messageDialog());
         QCOMPARE(messageDialog()->title(), QStringLiteral("Gerät löschen"));
+        QTRY_COMPARE(window->shownDialogTitle(), QStringLiteral("Gerät löschen"));
         messageDialog()->press(1);
         QVERIFY(window->waitForPage(QStringLiteral("/HomePage"), 15000));
         waitUntilReady();
         QVERIFY(!sim.accountUnits(QStringLiteral("demo@vel.example")).contains(int(dachgeschoss)));
         QCOMPARE(window->navigator().depth(), 1);
+        // The home page lists the others, not the removed one.
+        QTRY_VERIFY(window->find(QStringLiteral("card_%1").arg(wohnzimmer)));
+        QTRY_VERIFY(!shows(QStringLiteral("Dachgeschoß")));
     }
 };
 

@@ -68,10 +68,13 @@ private slots:
         QTest::qWait(100);                       // a short wait: neither may close the dialog
         QCOMPARE(window.navigator().depth(), 2); // the entry page and the dialog
         QVERIFY(!pressed);
+        QCOMPARE(window.shownDialogText(),
+                 QStringLiteral("Anfrage war nicht erfolgreich. Http Status Code: 503"));
         QTest::keyClick(&window.window(), Qt::Key_Return);
         QTRY_VERIFY(pressed);
         QTRY_COMPARE(window.navigator().depth(), 1);
         QTRY_VERIFY(window.visibleTexts().filter(QStringLiteral("Anfrage war nicht")).isEmpty());
+        QTRY_VERIFY(!window.dialogShown());
 
         // The firmware dialog shows the branding's service contact as links.
         VelFirmwareUpdateIsNecessary::show(window.dialogs(), getCorrectServiceTelephone(),

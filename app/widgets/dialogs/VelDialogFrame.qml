@@ -8,6 +8,7 @@ import Vel
 // it is transparent and catches every click: dialogs close only through their buttons.
 Item {
     id: frame
+    objectName: "dialogFrame"
 
     property string title
     property string text
@@ -122,6 +123,7 @@ Item {
                 spacing: 12
 
                 Label {
+                    objectName: "dialogTitle"
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     text: frame.title
@@ -133,6 +135,7 @@ Item {
                     wrapMode: Text.Wrap
                 }
                 Label {
+                    objectName: "dialogText"
                     Layout.fillWidth: true
                     textFormat: Text.PlainText
                     text: frame.text

@@ -92,6 +92,7 @@ VelInlineOverlayTooltip {
                 Layout.fillWidth: true
                 spacing: 8
                 Label {
+                    objectName: "cardName"
                     Layout.maximumWidth: parent.width - warnings.implicitWidth - 8
                     textFormat: Text.PlainText
                     text: card.name
