@@ -15,7 +15,7 @@ PACKAGES=(
   qml6-module-qtcharts qml6-module-qtquick-pdf qml6-module-qtquick-dialogs
   qml6-module-qt-labs-platform qml6-module-qtquick-shapes qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins libgl1-mesa-dev libglx-mesa0 libegl1
-  qcoro-qt6-dev nlohmann-json3-dev libsodium-dev libnghttp2-dev libbrotli-dev libzstd-dev openssl qt6-translations-l10n
+  qcoro-qt6-dev nlohmann-json3-dev libsodium-dev libnghttp2-dev libbrotli-dev libzstd-dev zlib1g-dev openssl qt6-translations-l10n
   fonts-dejavu-core fonts-noto-core xvfb xauth x11-apps imagemagick
   mingw-w64 wine64 librsvg2-bin desktop-file-utils file python3
 )
