@@ -20,7 +20,7 @@ ChangeProvider::ChangeProvider(ChangeProviderServices services, QObject *parent)
     , m_core(std::make_unique<StateCore>(std::move(services)))
     , m_units(std::make_unique<UnitsPart>(*m_core))
     , m_commands(std::make_unique<CommandsPart>(*m_core, *m_units))
-    , m_programs(std::make_unique<ProgramsPart>(*m_core, *m_units, *m_commands))
+    , m_programs(std::make_unique<ProgramsPart>(*m_core, *m_commands))
     , m_account(std::make_unique<AccountPart>(*m_core, *m_units))
     , m_discovery(std::make_unique<DiscoveryPart>(*m_core))
     , m_pairing(std::make_unique<PairingPart>(*m_core, *m_units, *m_commands, *m_discovery)) {

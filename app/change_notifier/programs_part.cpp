@@ -3,7 +3,6 @@
 #include "change_notifier/commands_part.h"
 #include "change_notifier/time_program_edits.h"
 #include "change_notifier/time_program_loader.h"
-#include "change_notifier/units_part.h"
 #include "change_notifier/variant_rows_model.h"
 #include "controller/device_replies.h"
 #include "controller/ventilation_unit_controller.h"
@@ -62,9 +61,8 @@ QString switchPointLabel(int index) {
 
 } // namespace
 
-ProgramsPart::ProgramsPart(StateCore &core, UnitsPart &units, CommandsPart &commands, QObject *parent)
+ProgramsPart::ProgramsPart(StateCore &core, CommandsPart &commands, QObject *parent)
     : StatePart(core, parent)
-    , m_units(units)
     , m_commands(commands) {
     m_weekdays = std::make_unique<VariantRowsModel>(
         QByteArrayList{"index", "label", "isDestination", "isSource"}, [this] {
@@ -367,7 +365,6 @@ std::optional<ProgramsPart::ProgramEdit> ProgramsPart::captureEdit() const {
     edit.time = point && point->time.isValid() ? point->time : QTime(0, 0);
     edit.value = point ? point->value.value_or(0) : 0;
     edit.active = point && point->active.value_or(false);
-    edit.multipleUnits = !m_units.modificationTargets().isEmpty();
     return edit;
 }
 

@@ -13,7 +13,6 @@
 #include <optional>
 
 class CommandsPart;
-class UnitsPart;
 class VariantRowsModel;
 
 // The weekly time programs: loading a program, the editing state of the time switch
@@ -54,7 +53,7 @@ public:
     using UnitPtr = StateCore::UnitPtr;
 
     // The edits are commands to units: they go through these parts.
-    ProgramsPart(StateCore &core, UnitsPart &units, CommandsPart &commands, QObject *parent = nullptr);
+    ProgramsPart(StateCore &core, CommandsPart &commands, QObject *parent = nullptr);
     ~ProgramsPart() override;
 
     // --- loading ------------------------------------------------------------------------------
@@ -155,7 +154,6 @@ private:
         QTime time; // of the selected unit's switch point (midnight when it has none)
         int value = 0;
         bool active = false; // the selected unit's switch point is in use
-        bool multipleUnits = false;
     };
     struct CopyEdit {
         bool ventilation = true;
@@ -198,7 +196,6 @@ private:
     void refreshModels() override;
     void resetForNewSession() override;
 
-    UnitsPart &m_units;
     CommandsPart &m_commands;
     QString m_timeProgramErrorText;
     std::optional<bool> m_isVentilationTimeProgram;
