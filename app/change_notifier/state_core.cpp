@@ -235,16 +235,6 @@ StateCore::LoadingHold::LoadingHold(LoadingHold &&other) noexcept
     , m_id(other.m_id)
     , m_notify(other.m_notify) {}
 
-StateCore::LoadingHold &StateCore::LoadingHold::operator=(LoadingHold &&other) noexcept {
-    if (this != &other) {
-        release();
-        m_core = std::exchange(other.m_core, nullptr);
-        m_id = other.m_id;
-        m_notify = other.m_notify;
-    }
-    return *this;
-}
-
 void StateCore::LoadingHold::release() {
     if (StateCore *core = m_core.data()) {
         m_core = nullptr;
@@ -260,6 +250,8 @@ void StateCore::resetLoadingStatus(bool notify) {
         emit statusChanged();
     if (notify)
         notifyListeners();
+    else if (!wasReady)
+        emit statusChangedAlone();
 }
 
 // --- running user actions and refreshes ---------------------------------------------------

@@ -115,9 +115,7 @@ public:
     // session to end makes the status ready. Holds of an earlier session no longer count.
     class LoadingHold {
     public:
-        LoadingHold() = default;
         LoadingHold(LoadingHold &&other) noexcept;
-        LoadingHold &operator=(LoadingHold &&other) noexcept;
         LoadingHold(const LoadingHold &) = delete;
         LoadingHold &operator=(const LoadingHold &) = delete;
         ~LoadingHold() { release(); }
@@ -136,8 +134,6 @@ public:
         bool m_notify = true;
     };
     [[nodiscard]] LoadingHold holdLoading(bool notify = true);
-    // Whether an operation of the current session holds the loading status.
-    bool loadingHeld() const;
 
     // Tells every listener once that something changed.
     void notifyListeners();
@@ -167,12 +163,17 @@ signals:
     void changed();
     // The loading status or its text changed (also when the listeners are spared).
     void statusChanged();
+    // The loading status changed and no `changed()` follows: the loading display ended
+    // while the general listeners were spared.
+    void statusChangedAlone();
     // A user signed in or out.
     void sessionChanged();
 
 private:
+    // Whether an operation of the current session holds the loading status.
+    bool loadingHeld() const;
     // Back to ready with an empty text; the general listeners hear of it only with `notify`,
-    // the status signal always fires (pages must see the loading display end).
+    // else through `statusChangedAlone` (pages must see the loading display end).
     void resetLoadingStatus(bool notify);
     void releaseLoading(quint64 id, bool notify);
     FailureDialog recordedFailure(std::exception_ptr failure, bool generalWrapper) const;

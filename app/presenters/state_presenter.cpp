@@ -29,7 +29,7 @@ void StatePresenter::connectProvider() {
     m_connection = connect(&m_provider->core(), &StateCore::changed, this, [this] { stateChanged(); });
     // The loading display may end without the general notification.
     m_statusConnection =
-        connect(&m_provider->core(), &StateCore::statusChanged, this, [this] { stateChanged(); });
+        connect(&m_provider->core(), &StateCore::statusChangedAlone, this, [this] { stateChanged(); });
     m_progressConnection = connect(m_provider->commands()->commandProgress(),
                                    &CommandProgressModel::countChanged, this, [this] { stateChanged(); });
 }

@@ -10,7 +10,7 @@ class UnitsPart;
 
 // The base of every presenter: it follows one state object (the one made at start-up,
 // unless QML or a test sets another as `provider`) and, after each notification of its
-// core (changed, and statusChanged, which alone ends a loading display) and each step of
+// core (changed, and statusChangedAlone, which ends a loading display unnoticed) and each step of
 // a change's progress (the list grows between those notifications), calls stateChanged(). The default tells
 // the page with changed(); a presenter that keeps values of its own recomputes them there and emits changed()
 // itself.
