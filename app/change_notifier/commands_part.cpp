@@ -340,7 +340,6 @@ QCoro::Task<> CommandsPart::restartNow() {
 
 QCoro::Task<OpenCommand> CommandsPart::restartUnit(qint64 guid, bool makeSelected) {
     const CommandSession commandOf = commandSession();
-    const quint64 session = commandOf.number;
     const Row row = addProgressRow(guid);
     OpenCommand command;
     try {
@@ -357,10 +356,10 @@ QCoro::Task<OpenCommand> CommandsPart::restartUnit(qint64 guid, bool makeSelecte
 
     co_await delay(restartWait);
     // A unit removed from the list meanwhile is not brought back.
-    if (m_core.session() != session || !m_core.unitByGuid(guid))
+    if (!isCurrent(commandOf) || !m_core.unitByGuid(guid))
         co_return command;
     const UnitPtr unit = co_await m_units.getVentilationUnitDetail(guid);
-    if (m_core.session() != session)
+    if (!isCurrent(commandOf))
         co_return command;
     // The reloaded unit takes the old one's place in the list (and wherever it is shown),
     // so that the list never keeps the object from before the restart.
