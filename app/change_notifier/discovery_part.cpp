@@ -37,8 +37,10 @@ DiscoveryPart::DiscoveryPart(StateCore &core, QObject *parent)
     : StatePart(core, parent)
     , m_model(std::make_unique<FoundUnitsModel>(m_foundVentilationUnits, [this](const QString &serial) {
         return m_alreadyPaired && m_alreadyPaired(serial);
-    })) {
-    connect(&core, &StateCore::changed, m_model.get(), &FoundUnitsModel::refreshPairedMarks);
+    })) {}
+
+void DiscoveryPart::refreshModels() {
+    m_model->refreshPairedMarks();
 }
 
 DiscoveryPart::~DiscoveryPart() {

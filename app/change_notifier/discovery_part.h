@@ -77,6 +77,7 @@ public:
     void setNetworkInfoSource(NetworkInfoSource source) { m_networkInfoSource = std::move(source); }
 
 private:
+    void refreshModels() override;
     void readPendingDatagrams();
     void dropSocket();
     void openListPage();

@@ -13,20 +13,12 @@ std::optional<qint64> featureWordOf(const VentilationUnit &unit) {
     return unit.featureWord ? unit.featureWord->toDecimalInteger() : std::nullopt;
 }
 
-template <class List> QString labelOf(const QList<List> &entries, const std::optional<Variable> &variable) {
-    if (!variable)
-        return QString();
-    const std::optional<qint64> value = variable->wholeNumber();
-    return value ? labelForValue(entries, int(*value)).value_or(QString()) : QString();
-}
-
 } // namespace
 
 HomeListModel::HomeListModel(StateCore &core, UnitsPart &units, QObject *parent)
     : QAbstractListModel(parent)
     , m_core(core)
     , m_units(units) {
-    connect(&core, &StateCore::changed, this, &HomeListModel::follow);
     m_rows = core.displayedVentilationUnits();
 }
 
@@ -106,9 +98,9 @@ QVariant HomeListModel::data(const QModelIndex &index, int role) const {
     case FilterMessageDueRole:
         return unit.filterMessage && unit.filterMessage->numberValue() == 1.0;
     case OperationModeTextRole:
-        return labelOf(OperationModeList::displayList(), unit.operationMode);
+        return labelForVariable(OperationModeList::displayList(), unit.operationMode);
     case VentilationLevelTextRole:
-        return labelOf(VentilationLevelList::displayList(), unit.ventilationLevel);
+        return labelForVariable(VentilationLevelList::displayList(), unit.ventilationLevel);
     case RemainingTermFilterTextRole:
         return unit.remainingTermFilter
                    ? unit.remainingTermFilter->toText() + QStringLiteral(" Tage Filterwechsel")

@@ -7,9 +7,9 @@
 class UnitsPart;
 
 // The home page's list: one row per displayed unit, with what a card shows as roles.
-// It follows the state object's notification: a different list (search, filter, reload,
-// sort) resets the model, the same list updates every row in place, so bindings never
-// need a revision counter.
+// It follows the state object's notification (its part calls follow()): a different list
+// (search, filter, reload, sort) resets the model, the same list updates every row in
+// place, so bindings never need a revision counter.
 class HomeListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -45,12 +45,13 @@ public:
     // The unit of a row, or nullptr.
     StateCore::UnitPtr unitAt(int row) const;
 
+    // Takes the displayed list as it is now.
+    void follow();
+
 signals:
     void countChanged();
 
 private:
-    void follow();
-
     StateCore &m_core;
     UnitsPart &m_units;
     StateCore::UnitList m_rows; // the displayed list as the model last published it

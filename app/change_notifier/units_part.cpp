@@ -78,6 +78,10 @@ UnitsPart::UnitsPart(StateCore &core, QObject *parent)
 
 UnitsPart::~UnitsPart() = default;
 
+void UnitsPart::refreshModels() {
+    m_homeList->follow();
+}
+
 void UnitsPart::resetForNewSession() {
     m_searchText.clear();
     m_sortAscending = false;
@@ -277,12 +281,8 @@ void UnitsPart::onPressLongVentilationUnitsIndexForModification(qint64 guid, int
     } else {
         if (m_unitsForModification.isEmpty()) {
             // Its owner: the home page the user pressed on (none when made elsewhere).
-            const QList<NavEntry *> entries = m_core.navigator().entries();
-            const auto page = std::find_if(entries.crbegin(), entries.crend(),
-                                           [](const NavEntry *entry) { return !entry->isDialog(); });
-            m_selectionOwner = page != entries.crend() && (*page)->name() == QLatin1String(routes::homePage)
-                                   ? *page
-                                   : nullptr;
+            NavEntry *page = m_core.navigator().topPage();
+            m_selectionOwner = page && page->name() == QLatin1String(routes::homePage) ? page : nullptr;
         }
         m_unitsForModification.append(guid);
         m_selectedProductId = productId;

@@ -113,6 +113,7 @@ public:
     Q_INVOKABLE void openStartPage();
 
 private:
+    void refreshModels() override;
     void resetForNewSession() override;
     void forgetSelection();
     // The selection belongs to the home page it was made on and ends when that page closes.

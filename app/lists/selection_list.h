@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/variable.h"
+
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -47,4 +49,14 @@ template <class Entry> std::optional<QString> labelForValue(const QList<Entry> &
             return entry.label;
     }
     return std::nullopt;
+}
+
+// The label for a stored whole number (a real 1.0 counts as 1); empty when there is no
+// value, it is not whole or the list has no entry for it.
+template <class Entry>
+QString labelForVariable(const QList<Entry> &entries, const std::optional<Variable> &variable) {
+    if (!variable)
+        return QString();
+    const std::optional<qint64> value = variable->wholeNumber();
+    return value ? labelForValue(entries, int(*value)).value_or(QString()) : QString();
 }

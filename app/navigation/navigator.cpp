@@ -1,5 +1,7 @@
 #include "navigation/navigator.h"
 
+#include <algorithm>
+
 #include "navigation/logging.h"
 
 #include <QCoreApplication>
@@ -180,6 +182,12 @@ bool Navigator::remove(NavEntry *entry, const QVariant &result) {
         return false;
     commit(nullptr, {entry}, result);
     return true;
+}
+
+NavEntry *Navigator::topPage() const {
+    const auto page = std::find_if(m_stack.crbegin(), m_stack.crend(),
+                                   [](const NavEntry *entry) { return !entry->isDialog(); });
+    return page != m_stack.crend() ? *page : nullptr;
 }
 
 QStringList Navigator::routes() const {

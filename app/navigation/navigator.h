@@ -133,6 +133,8 @@ public:
     Q_INVOKABLE bool canPop() const { return m_stack.size() > 1; }
     int depth() const { return static_cast<int>(m_stack.size()); }
     NavEntry *top() const { return m_stack.isEmpty() ? nullptr : m_stack.last(); }
+    // The topmost page, under any dialogs over it; nullptr when there is none.
+    NavEntry *topPage() const;
     Q_INVOKABLE int indexOf(NavEntry *entry) const { return static_cast<int>(m_stack.indexOf(entry)); }
     // The names of the entries, bottom first ("/HomePage", "/CurrentValuesPage", ...).
     QStringList routes() const;

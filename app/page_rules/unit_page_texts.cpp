@@ -27,12 +27,6 @@ std::optional<double> numberOf(const std::optional<Variable> &variable) {
     return variable ? variable->numberValue() : std::nullopt;
 }
 
-// The label of a stored value in a display list; empty for a value the list lacks.
-template <class Entry> QString labelOf(const QList<Entry> &entries, const std::optional<Variable> &variable) {
-    const std::optional<qint64> value = variable ? variable->wholeNumber() : std::nullopt;
-    return value ? labelForValue(entries, int(*value)).value_or(QString()) : QString();
-}
-
 bool isDirectlyConnected(const VentilationUnit &unit) {
     return !unit.controlPanel.has_value();
 }
@@ -120,9 +114,9 @@ QList<ValueRow> valueRows(const VentilationUnit &unit, bool expert) {
     const S &s = S::of();
     QList<ValueRow> rows;
     rows.append({QStringLiteral("operationMode"), s.operationMode(), s.operationModeDesc(),
-                 labelOf(OperationModeList::displayList(), unit.operationMode), QString()});
+                 labelForVariable(OperationModeList::displayList(), unit.operationMode), QString()});
     rows.append({QStringLiteral("ventilationLevel"), s.actVentilationLevel(), s.actVentilationLevelDesc(),
-                 labelOf(VentilationLevelList::displayList(), unit.ventilationLevel), QString()});
+                 labelForVariable(VentilationLevelList::displayList(), unit.ventilationLevel), QString()});
     if (expert)
         rows.append({QStringLiteral("filterLife"), s.filterLife(), s.filterLifeDesc(),
                      unit.filterLife ? textOf(unit.filterLife) + QLatin1Char(' ') + s.months() : QString(),
@@ -134,9 +128,10 @@ QList<ValueRow> valueRows(const VentilationUnit &unit, bool expert) {
                  QString()});
     if (expert && unit.hasBypass) {
         const std::optional<Variable> *bypassState = bypassStateOf(unit);
-        rows.append({QStringLiteral("bypass"), s.bypass() + QLatin1Char(':'), s.bypassDesc(),
-                     bypassState ? labelOf(ActiveInactiveList::displayList(), *bypassState) : QString(),
-                     QString()});
+        rows.append(
+            {QStringLiteral("bypass"), s.bypass() + QLatin1Char(':'), s.bypassDesc(),
+             bypassState ? labelForVariable(ActiveInactiveList::displayList(), *bypassState) : QString(),
+             QString()});
     }
     if (const std::optional<int> efficiency = heatrecovery::efficiencyPercent(unit))
         rows.append({QStringLiteral("heatRecovery"), QStringLiteral("Wärmerückgewinnung:"),
@@ -158,7 +153,7 @@ QList<ValueRow> valueRows(const VentilationUnit &unit, bool expert) {
                      QStringLiteral("ventilationProgram")});
     if (expert && unit.hasAirDamper)
         rows.append({QStringLiteral("airDamper"), s.airDamperState(), s.airDamperStateDesc(),
-                     labelOf(DayNightOperationList::displayList(), unit.airDamperState),
+                     labelForVariable(DayNightOperationList::displayList(), unit.airDamperState),
                      QStringLiteral("damperProgram")});
     return rows;
 }

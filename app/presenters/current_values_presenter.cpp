@@ -182,12 +182,7 @@ bool CurrentValuesPresenter::isTopPage() const {
     if (!m_entry || !provider())
         return true;
     // Dialogs stand over the page without covering it: the page is on top under them.
-    const QList<NavEntry *> entries = core().navigator().entries();
-    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-        if (!(*it)->isDialog())
-            return *it == m_entry;
-    }
-    return false;
+    return core().navigator().topPage() == m_entry;
 }
 
 void CurrentValuesPresenter::startRefresh() {
