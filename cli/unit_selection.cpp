@@ -4,14 +4,9 @@
 #include "change_notifier/units_part.h"
 #include "foundation/routes.h"
 #include "model/snapshot_mapping.h"
-#include "navigation/navigator.h"
 #include "unit_lookup.h"
 
 namespace {
-
-std::optional<qint64> featureWordOf(const VentilationUnit &unit) {
-    return unit.featureWord ? unit.featureWord->toDecimalInteger() : std::nullopt;
-}
 
 // Why the unit cannot take a change, or nothing.
 QString refusal(UnitsPart &units, const VentilationUnit &unit) {
@@ -88,7 +83,6 @@ int selectUnitsForChange(CliCall &call, const QStringList &unitArguments) {
         throw CliError{exitFailed, QStringLiteral("Keines der Geräte kann geändert werden.")};
     if (!call.allOfType.isEmpty())
         units.setAllOfTypeSelected(true);
-    session.core().setCurrentVentilationUnit(session.core().unitByGuid(selected.first()));
-    session.navigator().push(QString::fromLatin1(routes::settingsPage), true);
+    units.openSettingsForSelection();
     return int(selected.size());
 }

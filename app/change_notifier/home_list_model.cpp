@@ -7,13 +7,7 @@
 
 #include <algorithm>
 
-namespace {
-
-std::optional<qint64> featureWordOf(const VentilationUnit &unit) {
-    return unit.featureWord ? unit.featureWord->toDecimalInteger() : std::nullopt;
-}
-
-} // namespace
+namespace {} // namespace
 
 HomeListModel::HomeListModel(StateCore &core, UnitsPart &units, QObject *parent)
     : QAbstractListModel(parent)

@@ -323,6 +323,16 @@ void UnitsPart::clearUnitsForModification() {
     m_core.notifyListeners();
 }
 
+bool UnitsPart::openSettingsForSelection() {
+    const UnitPtr first =
+        m_unitsForModification.isEmpty() ? nullptr : m_core.unitByGuid(m_unitsForModification.first());
+    if (!first)
+        return false;
+    m_core.setCurrentVentilationUnit(first);
+    m_core.navigator().push(QString::fromLatin1(routes::settingsPage), true);
+    return true;
+}
+
 void UnitsPart::setAllOfTypeSelected(bool selected) {
     m_allOfTypeSelected = selected;
     m_core.notifyListeners();
@@ -347,9 +357,8 @@ QString UnitsPart::getTooltipMessageText(qint64 guid) const {
         return QString();
     const UnitPtr &unit = *found;
     const bool nothingSelected = m_selectedProductId == 0 && m_selectedFeatureWord == 0;
-    const std::optional<qint64> featureWord =
-        unit->featureWord ? unit->featureWord->toDecimalInteger() : std::optional<qint64>();
-    const bool sameType = unit->productId == m_selectedProductId && featureWord == m_selectedFeatureWord;
+    const bool sameType =
+        unit->productId == m_selectedProductId && featureWordOf(*unit) == m_selectedFeatureWord;
     if (nothingSelected || sameType)
         return unit->isOnline
                    ? QString()

@@ -94,6 +94,9 @@ public:
     QList<qint64> modificationTargets() const;
     // Empties the multi-selection.
     Q_INVOKABLE void clearUnitsForModification();
+    // Opens the settings page for the selection, its first unit made current; false when
+    // nothing is selected.
+    bool openSettingsForSelection();
     void setAllOfTypeSelected(bool selected);
     // Opens one unit's page (its values, its installer contact): the unit becomes the
     // current unit and a leftover multi-selection is cleared first, so that no later edit

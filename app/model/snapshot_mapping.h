@@ -67,3 +67,8 @@ std::optional<qint64> firmwareVersionNumber(const std::optional<QString> &softwa
 // 3.54 with a panel below 1.44, any panel below 1.21, or an unsupported unit.
 // A version that cannot be read counts as too old wherever a rule needs it.
 bool isFirmwareUpdateNecessary(const VentilationUnit &unit);
+
+// The unit's equipment word as a decimal integer; nullopt when absent or unreadable.
+inline std::optional<qint64> featureWordOf(const VentilationUnit &unit) {
+    return unit.featureWord ? unit.featureWord->toDecimalInteger() : std::nullopt;
+}

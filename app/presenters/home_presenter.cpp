@@ -6,17 +6,8 @@
 #include "change_notifier/units_part.h"
 #include "foundation/routes.h"
 #include "model/snapshot_mapping.h"
-#include "navigation/navigator.h"
 
 #include <QMetaObject>
-
-namespace {
-
-std::optional<qint64> featureWordOf(const VentilationUnit &unit) {
-    return unit.featureWord ? unit.featureWord->toDecimalInteger() : std::nullopt;
-}
-
-} // namespace
 
 HomePresenter::HomePresenter(QObject *parent)
     : StatePresenter(parent) {
@@ -63,14 +54,7 @@ void HomePresenter::toggleSelectAllOfType() {
 }
 
 void HomePresenter::openSettingsForSelection() {
-    const QList<qint64> &selection = units().unitsForModification();
-    if (selection.isEmpty())
-        return;
-    const StateCore::UnitPtr first = core().unitByGuid(selection.first());
-    if (!first)
-        return;
-    core().setCurrentVentilationUnit(first);
-    core().navigator().push(QString::fromLatin1(routes::settingsPage), true);
+    units().openSettingsForSelection();
 }
 
 void HomePresenter::closeMultiSelectionHint() {
