@@ -17,7 +17,19 @@ QString germanCaption(const QString &key) {
     return key;
 }
 
+QCoro::Task<> closeThenRun(std::function<void()> close, DialogAction action) {
+    close();
+    co_await action();
+}
+
 } // namespace
+
+std::function<void()> VelShowDialog::closerOf(std::shared_ptr<QPointer<NavEntry>> entry) const {
+    return [entry = std::move(entry), navigator = m_navigator] {
+        if (*entry && navigator)
+            navigator->remove(*entry);
+    };
+}
 
 VelShowDialog::VelShowDialog(Navigator &navigator, QObject *parent)
     : QObject(parent)
@@ -49,12 +61,8 @@ QCoro::Task<> VelShowDialog::showCustomOkDialog(QString title, QString text, Dia
     // Without an operation the button closes this very dialog, even when another one
     // has been opened over it meanwhile.
     auto self = std::make_shared<QPointer<NavEntry>>();
-    if (!onOk) {
-        onOk = [self, navigator = m_navigator] {
-            if (*self && navigator)
-                navigator->remove(*self);
-        };
-    }
+    if (!onOk)
+        onOk = closerOf(self);
     NavEntry *entry =
         open(new VelDialogModel(okDialogKind(), std::move(title), std::move(text),
                                 {{QStringLiteral("ok"), caption(QStringLiteral("ok")), std::move(onOk)}}));
@@ -64,13 +72,29 @@ QCoro::Task<> VelShowDialog::showCustomOkDialog(QString title, QString text, Dia
 
 NavEntry *VelShowDialog::showCustomOkCancelDialog(QString title, QString text, DialogAction onOk,
                                                   DialogAction onCancel) {
+    // Without an operation "Abbrechen" closes this very dialog, as "Ok" does in the
+    // dialog above.
+    auto self = std::make_shared<QPointer<NavEntry>>();
+    if (!onCancel)
+        onCancel = closerOf(self);
     auto *model = new VelDialogModel(
         okCancelDialogKind(), std::move(title), std::move(text),
         {{QStringLiteral("cancel"), caption(QStringLiteral("cancel")), std::move(onCancel)},
          {QStringLiteral("ok"), caption(QStringLiteral("ok")), std::move(onOk)}});
     // These ask before deleting, resetting or restarting: Enter answers nothing.
     model->setEnterButton(-1);
-    return open(model);
+    NavEntry *entry = open(model);
+    *self = entry;
+    return entry;
+}
+
+NavEntry *VelShowDialog::askOkCancel(QString title, QString text, DialogAction onOk) {
+    auto self = std::make_shared<QPointer<NavEntry>>();
+    NavEntry *entry = showCustomOkCancelDialog(
+        std::move(title), std::move(text),
+        [close = closerOf(self), onOk = std::move(onOk)] { return closeThenRun(close, onOk); }, nullptr);
+    *self = entry;
+    return entry;
 }
 
 QCoro::Task<> VelShowDialog::showCustomCustomButtonsDialog(QString text, DialogAction onRegister,

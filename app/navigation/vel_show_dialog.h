@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class UrlLauncher;
 
@@ -49,9 +50,13 @@ public:
     // Button "Ok" runs onOk and waits for it; without onOk it closes this dialog. Completes
     // when the dialog has left the stack.
     QCoro::Task<> showCustomOkDialog(QString title, QString text, DialogAction onOk);
-    // Buttons "Abbrechen" (onCancel) and "Ok" (onOk). Returns at once, before the user
-    // chose, with the dialog's entry (for operations that close this very dialog).
+    // Buttons "Abbrechen" (onCancel; without it the button closes this dialog) and "Ok"
+    // (onOk). Returns at once, before the user chose, with the dialog's entry (for
+    // operations that close this very dialog).
     NavEntry *showCustomOkCancelDialog(QString title, QString text, DialogAction onOk, DialogAction onCancel);
+    // The same question whose buttons both close this very dialog, even with another one
+    // opened over it meanwhile; "Ok" then runs onOk.
+    NavEntry *askOkCancel(QString title, QString text, DialogAction onOk);
     // Title "Login fehlgeschlagen"; buttons "Nochmal probieren" (onRetry) and
     // "Registrieren" (onRegister). Completes when the dialog has left the stack.
     QCoro::Task<> showCustomCustomButtonsDialog(QString text, DialogAction onRegister, DialogAction onRetry);
@@ -68,6 +73,8 @@ public:
 
 private:
     void reportLinkFailure(const QString &message);
+    // Removes that entry (once it is set) from the stack, wherever it stands.
+    std::function<void()> closerOf(std::shared_ptr<QPointer<NavEntry>> entry) const;
 
     QPointer<Navigator> m_navigator;
     CaptionLookup m_captionLookup;

@@ -195,19 +195,15 @@ void FilterPlannerPresenter::askFilterChange(QList<qint64> guids) {
     }
     if (chosen.isEmpty())
         return;
-    const QPointer<ChangeProvider> state(provider());
     const QPointer<FilterPlannerPresenter> self(this);
     const QString unitsLine = (names.size() == 1 ? QStringLiteral("Gerät: ") : QStringLiteral("Geräte: ")) +
                               names.join(QStringLiteral(", "));
-    coreOrNull()->dialogs().showCustomOkCancelDialog(
+    coreOrNull()->dialogs().askOkCancel(
         QStringLiteral("Filterstand zurücksetzen"),
-        QStringLiteral("Möchten Sie den Filterstand wirklich zurücksetzen?\n\n") + unitsLine,
-        [state, self, chosen] {
-            closeTopDialog(state);
+        QStringLiteral("Möchten Sie den Filterstand wirklich zurücksetzen?\n\n") + unitsLine, [self, chosen] {
             if (self)
                 startGuarded(self->runFilterChange(chosen), "filter planner: filter change");
-        },
-        [state] { closeTopDialog(state); });
+        });
 }
 
 QCoro::Task<void> FilterPlannerPresenter::runFilterChange(QList<qint64> guids) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "page_rules/filter_planner.h"
-#include "settings_presenter_base.h"
+#include "state_presenter.h"
 
 #include <QAbstractListModel>
 #include <QSet>

@@ -120,15 +120,12 @@ void SettingsPagePresenter::runAction(const QString &action) {
 
 void SettingsPagePresenter::askFilterChange() {
     const QPointer<ChangeProvider> state(provider());
-    coreOrNull()->dialogs().showCustomOkCancelDialog(
-        QStringLiteral("Filterstand zurücksetzen"),
-        QStringLiteral("Möchten Sie den Filterstand wirklich zurücksetzen?"),
-        [state] {
-            closeTopDialog(state);
-            if (state)
-                state->commands()->startFilterChange();
-        },
-        [state] { closeTopDialog(state); });
+    coreOrNull()->dialogs().askOkCancel(QStringLiteral("Filterstand zurücksetzen"),
+                                        QStringLiteral("Möchten Sie den Filterstand wirklich zurücksetzen?"),
+                                        [state] {
+                                            if (state)
+                                                state->commands()->startFilterChange();
+                                        });
 }
 
 void SettingsPagePresenter::askRestart() {
@@ -141,7 +138,7 @@ void SettingsPagePresenter::askRestart() {
             if (state)
                 state->commands()->startRestart();
         },
-        [state] { closeTopDialog(state); });
+        nullptr);
 }
 
 void SettingsPagePresenter::askRemoveUnit() {
@@ -150,12 +147,10 @@ void SettingsPagePresenter::askRemoveUnit() {
     if (!unit || !unit->guid)
         return;
     const qint64 guid = *unit->guid;
-    coreOrNull()->dialogs().showCustomOkCancelDialog(
-        QStringLiteral("Gerät löschen"), QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?"),
-        [state, guid] {
-            closeTopDialog(state);
-            if (state)
-                state->pairing()->startRemoveVentilationUnit(guid);
-        },
-        [state] { closeTopDialog(state); });
+    coreOrNull()->dialogs().askOkCancel(QStringLiteral("Gerät löschen"),
+                                        QStringLiteral("Möchten Sie dieses Gerät wirklich entfernen?"),
+                                        [state, guid] {
+                                            if (state)
+                                                state->pairing()->startRemoveVentilationUnit(guid);
+                                        });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings_presenter_base.h"
+#include "state_presenter.h"
 
 #include <QAbstractListModel>
 #include <QString>

@@ -222,5 +222,5 @@ void TimeSwitchPresenter::askDeleteSwitchPoint() {
             if (state)
                 state->programs()->startDeleteSwitchPoint();
         },
-        [state] { closeTopDialog(state); });
+        nullptr);
 }

@@ -59,21 +59,10 @@ void UnitStatusPresenter::askToDelete() {
         return;
     const qint64 guid = *m_shownGuid;
     QPointer<ChangeProvider> provider = this->provider();
-    QPointer<Navigator> navigator = &core().navigator();
-    // The entry of this question: set once it is open, before any button can be pressed.
-    auto question = std::make_shared<QPointer<NavEntry>>();
-    const auto close = [navigator, question] {
-        if (navigator && *question)
-            navigator->remove(*question);
-    };
-    *question = core().dialogs().showCustomOkCancelDialog(
-        deleteTitle(), deleteQuestion(),
-        [provider, close, guid]() -> QCoro::Task<> {
-            close();
-            if (!provider)
-                co_return;
-            provider->core().setCurrentVentilationUnit(provider->core().unitByGuid(guid));
-            co_await provider->pairing()->removeVentilationUnit(guid);
-        },
-        close);
+    core().dialogs().askOkCancel(deleteTitle(), deleteQuestion(), [provider, guid]() -> QCoro::Task<> {
+        if (!provider)
+            co_return;
+        provider->core().setCurrentVentilationUnit(provider->core().unitByGuid(guid));
+        co_await provider->pairing()->removeVentilationUnit(guid);
+    });
 }

@@ -148,6 +148,30 @@ private slots:
         QCOMPARE(f.routes(), QStringList{"/HomePage"});
     }
 
+    // A question's buttons close that question, not whatever dialog stands on top by
+    // then; "Ok" runs its operation once the question is gone.
+    void questionsCloseThemselves() {
+        Fixture f;
+        QStringList ran;
+        f.dialogs.askOkCancel(QStringLiteral("Gerät löschen"), QStringLiteral("Wirklich?"),
+                              [&] { ran << f.routes().join(u' '); });
+        VelDialogModel *question = f.dialogs.topDialog();
+        f.dialogs.showCustomOkCancelDialog(QStringLiteral("Andere Frage"), QString(), nullptr, nullptr);
+        VelDialogModel *other = f.dialogs.topDialog();
+        waitForTask(question->pressButton(1)); // Ok
+        QCOMPARE(ran, QStringList{"/HomePage showCustomOkCancelDialog"});
+        QCOMPARE(f.dialogs.topDialog(), other);
+
+        f.dialogs.askOkCancel(QStringLiteral("Filterstand zurücksetzen"), QString(), [&] { ran << "ok"; });
+        question = f.dialogs.topDialog();
+        f.dialogs.showCustomOkCancelDialog(QStringLiteral("Noch eine"), QString(), nullptr, nullptr);
+        waitForTask(question->pressButton(0)); // Abbrechen
+        waitForTask(other->pressButton(0));    // Abbrechen without an operation of its own
+        QCOMPARE(ran.size(), 1);
+        QCOMPARE(f.routes(), (QStringList{"/HomePage", "showCustomOkCancelDialog"}));
+        QCOMPARE(f.dialogs.topDialog()->title(), QStringLiteral("Noch eine"));
+    }
+
     void asynchronousOkIsAwaited() {
         Fixture f;
         bool finished = false;
