@@ -85,10 +85,7 @@ public:
              .valueText = choiceLabelFor(plain(displayList), current),
              .choices = offered,
              .choiceIndex = choiceIndexFor(offered, current),
-             .startIsStored = startIsStored(
-                 current, offered.isEmpty()
-                              ? std::nullopt
-                              : std::optional<int>(offered.at(choiceIndexFor(offered, current)).value))});
+             .startIsStored = startIsStored(current, offered)});
     }
 
     void number(bool when, Setting setting, QString label, QString tooltip, QString unitText, int minimum,
@@ -96,6 +93,7 @@ public:
         if (!when)
             return;
         const QString current = currentText(m_unit, setting);
+        const int wheelStart = wheelStartFor(current, minimum, maximum);
         add({.id = QLatin1String(settingDefinition(setting).stem),
              .kind = RowKind::Number,
              .label = std::move(label),
@@ -105,8 +103,8 @@ public:
              .unitText = unitText,
              .minimum = minimum,
              .maximum = maximum,
-             .wheelStart = wheelStartFor(current, minimum, maximum),
-             .startIsStored = startIsStored(current, wheelStartFor(current, minimum, maximum))});
+             .wheelStart = wheelStart,
+             .startIsStored = startIsStored(current, wheelStart)});
     }
 
     void link(bool when, const char *id, QString label, QString tooltip, QString linkText, RowAction action) {
@@ -309,6 +307,11 @@ QString numberRowText(const QString &currentText, const QString &unitText) {
 bool startIsStored(const QString &currentText, std::optional<int> startValue) {
     const std::optional<double> stored = parseDecimalReal(currentText);
     return stored && startValue && *stored == double(*startValue);
+}
+
+bool startIsStored(const QString &currentText, const QList<SelectionList> &choices) {
+    return !choices.isEmpty() &&
+           startIsStored(currentText, choices.at(choiceIndexFor(choices, currentText)).value);
 }
 
 std::optional<QString> valueToApply(bool moved, bool startIsStored, int pickedValue) {

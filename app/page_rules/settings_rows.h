@@ -94,6 +94,8 @@ QString numberRowText(const QString &currentText, const QString &unitText);
 // The wheel starts at the stored value itself: the stored text is that whole number
 // ("1" or "1.0" for 1; not "21.5" for 21, nor a value the wheel does not offer).
 bool startIsStored(const QString &currentText, std::optional<int> startValue);
+// The same for a choice wheel, which opens at choiceIndexFor (false without choices).
+bool startIsStored(const QString &currentText, const QList<SelectionList> &choices);
 // What "Übernehmen" of a picker sends: the picked value as text, except when the user
 // left the wheel where it started and that start only approximates the stored value
 // (21 for 21.5, the range's end for a value outside it, the first entry for a value not

@@ -136,9 +136,7 @@ bool TimeSwitchPresenter::valueStartIsStored() const {
     const QList<SelectionList> choices =
         time_switch::valueChoices(ventilation(), time_switch::equipmentOf(selectedUnit(provider())));
     const QString current = provider()->programs()->getSelectedSwitchPointValueCurrentVentilationUnit();
-    return !choices.isEmpty() &&
-           settings_page::startIsStored(current,
-                                        choices.at(settings_page::choiceIndexFor(choices, current)).value);
+    return settings_page::startIsStored(current, choices);
 }
 
 int TimeSwitchPresenter::hour() const {
