@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // The equipment of the selected unit that decides which choices a picker offers.
@@ -58,5 +59,8 @@ QString labelForVariable(const QList<Entry> &entries, const std::optional<Variab
     if (!variable)
         return QString();
     const std::optional<qint64> value = variable->wholeNumber();
-    return value ? labelForValue(entries, int(*value)).value_or(QString()) : QString();
+    // Beyond int no entry can match (a cast would wrap 2^32 + 3 to 3).
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return QString();
+    return labelForValue(entries, int(*value)).value_or(QString());
 }

@@ -41,6 +41,8 @@ private slots:
     void equipmentDependentLists();
     void storedValuesKeepTheirLabels_data();
     void storedValuesKeepTheirLabels();
+    void storedVariablesGetTheirLabels_data();
+    void storedVariablesGetTheirLabels();
     void fixedLists_data();
     void fixedLists();
     void airLevelShift_data();
@@ -130,6 +132,28 @@ void TstSelectionLists::storedValuesKeepTheirLabels() {
     else
         QFAIL("unknown list");
     QCOMPARE(found, label);
+}
+
+// What a card or a page shows for a stored operation mode: a whole number, also as a
+// real; nothing for a value that is not whole, not a number or beyond any label.
+void TstSelectionLists::storedVariablesGetTheirLabels_data() {
+    QTest::addColumn<std::optional<Variable>>("stored");
+    QTest::addColumn<QString>("label");
+    const auto stored = [](Variable::Value value) {
+        return std::optional<Variable>(Variable(value, Parameter{}));
+    };
+    QTest::newRow("integer") << stored(qint64(3)) << "Zeitprogramm";
+    QTest::newRow("real whole") << stored(3.0) << "Zeitprogramm";
+    QTest::newRow("real not whole") << stored(3.5) << "";
+    QTest::newRow("text") << stored(QStringLiteral("3")) << "";
+    QTest::newRow("beyond int, low bits 3") << stored(qint64(4294967299LL)) << "";
+    QTest::newRow("absent") << std::optional<Variable>() << "";
+}
+
+void TstSelectionLists::storedVariablesGetTheirLabels() {
+    QFETCH(std::optional<Variable>, stored);
+    QFETCH(QString, label);
+    QCOMPARE(labelForVariable(OperationModeList::displayList(), stored), label);
 }
 
 void TstSelectionLists::fixedLists_data() {
