@@ -170,7 +170,7 @@ VelPage {
                 Rectangle {
                     anchors.fill: parent
                     color: row.selected ? VelTheme.cardSelectedShade
-                         : row.dueSoon ? "#FDF0EF" : (row.index % 2 === 0 ? VelTheme.white : VelTheme.cardShadeLight)
+                         : row.dueSoon ? VelTheme.dueSoonShade : (row.index % 2 === 0 ? VelTheme.white : VelTheme.cardShadeLight)
                 }
                 // The mark of a filter due within 14 days.
                 Rectangle {
