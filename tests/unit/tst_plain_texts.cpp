@@ -40,7 +40,7 @@ const QList<QPair<QString, QString>> reviewedControlTexts{
     {"widgets/dialogs/VelUnitTypeDialog.qml", "modelData"},
     {"views/ChangeUserModePage.qml", "modeChoice.modelData.caption"},
     {"views/SettingsPage.qml", "row.model.valueText"},
-    {"views/FilterPlannerPage.qml", "\"Filterwechsel bestätigen (\" + planner.selectedCount + \")\""},
+    {"views/FilterPlannerPage.qml", "planner.confirmSelectedText"},
 };
 
 QString sourceDir() {
