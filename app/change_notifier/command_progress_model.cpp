@@ -57,6 +57,8 @@ void CommandProgressModel::updateRunning() {
         return;
     m_running = running;
     emit runningChanged();
+    if (!running && allApplied())
+        emit changeApplied();
 }
 
 bool CommandProgressModel::isOutcome(State state) {

@@ -60,8 +60,8 @@ public:
 
     bool running() const;
     // The change reached every unit it went to (there was one, and each row is Applied):
-    // the pages confirm it briefly.
-    Q_INVOKABLE bool allApplied() const;
+    // the pages confirm it briefly when changeApplied comes.
+    bool allApplied() const;
     const QList<Row> &rows() const { return m_rows; }
     static QString stateText(State state);
     static bool isOutcome(State state);
@@ -73,6 +73,8 @@ public:
 signals:
     void countChanged();
     void runningChanged();
+    // The change has just ended and reached every unit it went to (see allApplied).
+    void changeApplied();
 
 private:
     QList<Row> m_rows;

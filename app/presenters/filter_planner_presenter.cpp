@@ -3,6 +3,7 @@
 #include "change_notifier/change_provider.h"
 #include "change_notifier/command_progress_model.h"
 #include "change_notifier/commands_part.h"
+#include "generated/intl/l10n.h"
 #include "navigation/logging.h"
 #include "navigation/vel_show_dialog.h"
 #include "platform/task_guard.h"
@@ -141,11 +142,31 @@ QString FilterPlannerPresenter::summary() const {
     return units + QStringLiteral(", davon %1 mit Filterwechsel in den nächsten 14 Tagen").arg(due);
 }
 
+QString FilterPlannerPresenter::confirmSelectedText() const {
+    return QStringLiteral("Filterwechsel bestätigen (%1)").arg(selectedCount());
+}
+
+QStringList FilterPlannerPresenter::headTexts() const {
+    // The catalogue's labels of the values end in a colon; a column head goes without.
+    const auto head = [](const char *key) {
+        QString label = S::text(QLatin1String(key));
+        if (const qsizetype colon = label.indexOf(QLatin1Char(':')); colon >= 0)
+            label.remove(colon, 1);
+        return label;
+    };
+    return {QStringLiteral("Gerät"), head("remainingFilterLife"), head("filterLife"),
+            QStringLiteral("Fällig am")};
+}
+
 QUrl FilterPlannerPresenter::exportFolder() const {
     // The documents folder, or the home folder where there is none (the dialog would start
     // in a folder the file cannot be written to).
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QUrl::fromLocalFile(QDir(documents).exists() ? documents : QDir::homePath());
+}
+
+QUrl FilterPlannerPresenter::exportFileUrl() const {
+    return QUrl::fromLocalFile(QDir(exportFolder().toLocalFile()).filePath(exportFileName()));
 }
 
 void FilterPlannerPresenter::toggleSelected(qint64 guid) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QSet>
+#include <QStringList>
 #include <QUrl>
 
 namespace QCoro {
@@ -56,12 +57,17 @@ class FilterPlannerPresenter : public StatePresenter {
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(int dueSoonCount READ dueSoonCount NOTIFY changed)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectionChanged)
+    // The caption of the button that confirms the filter change of the picked rows.
+    Q_PROPERTY(QString confirmSelectedText READ confirmSelectedText NOTIFY selectionChanged)
+    // The column heads: unit, remaining filter life, filter life, due date.
+    Q_PROPERTY(QStringList headTexts READ headTexts CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // This page's filter change runs: its progress shows unit by unit.
     Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(QUrl exportFolder READ exportFolder CONSTANT)
-    Q_PROPERTY(QString exportFileName READ exportFileName CONSTANT)
+    // The file the save dialog offers: the calendar's name in the export folder.
+    Q_PROPERTY(QUrl exportFileUrl READ exportFileUrl CONSTANT)
 
 public:
     explicit FilterPlannerPresenter(QObject *parent = nullptr);
@@ -71,11 +77,14 @@ public:
     int count() const { return int(m_rows->entries().size()); }
     int dueSoonCount() const;
     int selectedCount() const { return int(m_selected.size()); }
+    QString confirmSelectedText() const;
+    QStringList headTexts() const;
     bool loading() const;
     bool showsProgress() const;
     QString summary() const;
     QUrl exportFolder() const;
     QString exportFileName() const { return QStringLiteral("Filterwechsel.ics"); }
+    QUrl exportFileUrl() const;
 
     // Rows with a due date can be picked for a filter change confirmed together.
     Q_INVOKABLE void toggleSelected(qint64 guid);

@@ -28,7 +28,7 @@ VelPage {
         acceptLabel: "Speichern"
         rejectLabel: "Abbrechen"
         currentFolder: planner.exportFolder
-        selectedFile: planner.exportFolder + "/" + planner.exportFileName
+        selectedFile: planner.exportFileUrl
         onAccepted: planner.exportCalendar(selectedFile)
     }
 
@@ -77,7 +77,7 @@ VelPage {
             Button {
                 objectName: "confirmSelectedButton"
                 visible: planner.selectedCount > 0
-                text: "Filterwechsel bestätigen (" + planner.selectedCount + ")"
+                text: planner.confirmSelectedText
                 flat: true
                 font.pixelSize: VelTheme.bodySize
                 font.capitalization: Font.MixedCase
@@ -107,19 +107,17 @@ VelPage {
                 anchors.leftMargin: 52
                 anchors.rightMargin: 8
                 spacing: VelTheme.gap
+                // The heads' shares of the width, as the rows' value columns below.
+                readonly property var weights: [5, 4, 4, 3]
                 Repeater {
-                    model: [
-                        { "text": "Gerät", "weight": 5 },
-                        { "text": App.text("remainingFilterLife").replace(":", ""), "weight": 4 },
-                        { "text": App.text("filterLife").replace(":", ""), "weight": 4 },
-                        { "text": "Fällig am", "weight": 3 }
-                    ]
+                    model: planner.headTexts
                     delegate: Label {
-                        required property var modelData
+                        required property int index
+                        required property string modelData
                         objectName: "plannerHead"
                         Layout.fillWidth: true
-                        Layout.preferredWidth: modelData.weight
-                        text: modelData.text
+                        Layout.preferredWidth: heads.weights[index]
+                        text: modelData
                         textFormat: Text.PlainText
                         color: VelTheme.grey
                         font.pixelSize: VelTheme.smallSize
@@ -170,7 +168,7 @@ VelPage {
                 Rectangle {
                     anchors.fill: parent
                     color: row.selected ? VelTheme.cardSelectedShade
-                         : row.dueSoon ? "#FDF0EF" : (row.index % 2 === 0 ? VelTheme.white : VelTheme.cardShadeLight)
+                         : row.dueSoon ? VelTheme.dueSoonShade : (row.index % 2 === 0 ? VelTheme.white : VelTheme.cardShadeLight)
                 }
                 // The mark of a filter due within 14 days.
                 Rectangle {

@@ -8,7 +8,8 @@
 //  - a control that draws its own text (buttons, check boxes, delegates, attached tool
 //    tips) with a changing text brings its own plain label, or is one of the reviewed
 //    places below whose texts come from the app's own fixed lists.
-// A second part renders a label with markup offscreen and checks it stays plain.
+// That such a text really stays plain on screen is checked offscreen in tst_ui_pairing.cpp
+// (markupInADiscoveryReplyIsShownAsText).
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,7 +40,7 @@ const QList<QPair<QString, QString>> reviewedControlTexts{
     {"widgets/dialogs/VelUnitTypeDialog.qml", "modelData"},
     {"views/ChangeUserModePage.qml", "modeChoice.modelData.caption"},
     {"views/SettingsPage.qml", "row.model.valueText"},
-    {"views/FilterPlannerPage.qml", "\"Filterwechsel bestätigen (\" + planner.selectedCount + \")\""},
+    {"views/FilterPlannerPage.qml", "planner.confirmSelectedText"},
 };
 
 QString sourceDir() {

@@ -22,6 +22,8 @@ QtObject {
     readonly property color cardMutedStrip: "#A9AEB4"
     readonly property color cardMutedShade: "#E9EAEC"
     readonly property color cardMutedText: "#8A8F96"
+    // A filter planner row whose filter is due soon: a pale red behind the red mark.
+    readonly property color dueSoonShade: "#FDF0EF"
     // The unit cards' coloured edge: solid for `cardStrip` pixels, faded out by
     // `cardStripFade`; the texts start past it.
     readonly property int cardStrip: 6

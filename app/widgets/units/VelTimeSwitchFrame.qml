@@ -31,10 +31,8 @@ Item {
     // briefly. The page the copy returns to shows it too.
     Connections {
         target: ChangeProvider.commands.commandProgress
-        function onRunningChanged() {
-            const progress = ChangeProvider.commands.commandProgress;
-            if (!progress.running && progress.allApplied())
-                notice.show();
+        function onChangeApplied() {
+            notice.show();
         }
     }
     VelNotice {

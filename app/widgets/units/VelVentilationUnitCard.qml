@@ -40,22 +40,15 @@ VelInlineOverlayTooltip {
     Accessible.role: Accessible.Button
     Accessible.name: name
 
-    Rectangle {
+    VelCardStripBox {
         id: box
         width: card.width
         height: card.height
-        radius: VelTheme.cardRadius
-        clip: true
         border.width: card.activeFocus ? 2 : card.isSelected ? 1.0 : 0.8
         border.color: card.activeFocus ? VelTheme.darkBlue : card.isSelected ? VelTheme.lightBlue : VelTheme.grey
-        // The strip at the left edge (6 pixels), fading into the card's shading.
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: card.stripColor }
-            GradientStop { position: VelTheme.cardStrip / Math.max(box.width, 60); color: card.stripColor }
-            GradientStop { position: VelTheme.cardStripFade / Math.max(box.width, 60); color: card.shadeColor }
-            GradientStop { position: 1; color: card.shadeLightColor }
-        }
+        stripColor: card.stripColor
+        shadeColor: card.shadeColor
+        shadeLightColor: card.shadeLightColor
 
         // Hover feedback for the mouse.
         Rectangle {

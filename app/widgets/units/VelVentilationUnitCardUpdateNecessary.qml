@@ -4,7 +4,7 @@ import Vel
 
 // A row of the home list for a unit the app cannot control: a rounded box with a red
 // strip at the left edge, holding the unit's update-necessary text.
-Rectangle { // qmllint disable alias
+VelCardStripBox { // qmllint disable alias
     id: row
 
     property alias guid: text.guid
@@ -13,17 +13,11 @@ Rectangle { // qmllint disable alias
     property bool muted: false
 
     implicitHeight: text.implicitHeight + 28
-    radius: VelTheme.cardRadius
     border.color: VelTheme.grey
     border.width: 0.8
-    clip: true
-    gradient: Gradient {
-        orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: row.muted ? VelTheme.cardMutedStrip : VelTheme.red }
-        GradientStop { position: VelTheme.cardStrip / Math.max(row.width, 60); color: row.muted ? VelTheme.cardMutedStrip : VelTheme.red }
-        GradientStop { position: VelTheme.cardStripFade / Math.max(row.width, 60); color: row.muted ? VelTheme.cardMutedShade : VelTheme.lightGrey }
-        GradientStop { position: 1; color: row.muted ? VelTheme.lightGrey : VelTheme.cardShadeLight }
-    }
+    stripColor: row.muted ? VelTheme.cardMutedStrip : VelTheme.red
+    shadeColor: row.muted ? VelTheme.cardMutedShade : VelTheme.lightGrey
+    shadeLightColor: row.muted ? VelTheme.lightGrey : VelTheme.cardShadeLight
 
     VelVentilationUnitUpdateNecessaryText {
         id: text

@@ -103,7 +103,7 @@ ListView {
                             onClicked: {
                                 if (tool.modelData.name === "sortButton")
                                     ChangeProvider.units.sortVentilationUnitsAlphabetic();
-                                else if (modelData.name === "errorFilterButton")
+                                else if (tool.modelData.name === "errorFilterButton")
                                     ChangeProvider.units.filterVentilationUnitsErrorState();
                                 else
                                     ChangeProvider.units.startReloadVentilationUnits();
