@@ -102,14 +102,15 @@ public:
     }
 
     // Saves the window at 800×600, 1280×720 and 1920×1080 (name_800, name_1280, name_1920),
-    // then gives it back its size.
-    void saveScreenAtAllSizes(const QString &name) {
+    // then gives it back its size; false when the window did not take one of the sizes.
+    bool saveScreenAtAllSizes(const QString &name) {
         const QSize size = m_window.size();
+        bool resized = true;
         for (const QSize at : {QSize(800, 600), QSize(1280, 720), QSize(1920, 1080)}) {
-            (void)resizeTo(at);
+            resized = resizeTo(at) && resized;
             saveScreen(name + QLatin1Char('_') + QString::number(at.width()));
         }
-        (void)resizeTo(size);
+        return resizeTo(size) && resized;
     }
 
     const QTemporaryDir &home() const { return m_home; }

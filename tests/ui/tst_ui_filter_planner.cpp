@@ -2,7 +2,7 @@
 // the side menu, its rows in due-date order with the marks of filters due within 14 days
 // and the units without a value last, the calendar file written through the save dialog
 // and read back, and the filter change confirmed for one row and for picked rows, which
-// reaches the simulator for exactly those units; pictures at 1280×720 and 1920×1080.
+// reaches the simulator for exactly those units; pictures at 800×600, 1280×720 and 1920×1080.
 
 #include "unit_pages_ui.h"
 
@@ -121,16 +121,6 @@ class TestUiFilterPlanner : public QObject {
         return guids;
     }
 
-    void saveBoth(const QString &name) {
-        QVERIFY(window().resizeTo(QSize(800, 600)));
-        window().saveScreen(name + QStringLiteral("_800"));
-        QVERIFY(window().resizeTo(QSize(1280, 720)));
-        window().saveScreen(name + QStringLiteral("_1280"));
-        QVERIFY(window().resizeTo(QSize(1920, 1080)));
-        window().saveScreen(name + QStringLiteral("_1920"));
-        QVERIFY(window().resizeTo(QSize(1280, 720)));
-    }
-
     void waitUntilReady() { QTRY_VERIFY_WITH_TIMEOUT(!core().isLoading(), 20000); }
 
     // The planner reached as a user reaches it: the side menu of the home page.
@@ -193,10 +183,9 @@ private slots:
             QVERIFY(!inRow(guid, QStringLiteral("confirmRowButton"))->isVisible());
         }
         QVERIFY(showsText(w, QStringLiteral("8 Geräte, davon 2 mit Filterwechsel in den nächsten 14 Tagen")));
-        saveBoth(QStringLiteral("filter_planner"));
+        QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner")));
         // The smallest window the host allows.
         QVERIFY(w.resizeTo(QSize(800, 600)));
-        w.saveScreen(QStringLiteral("filter_planner_800"));
         // There every head and every value is whole and inside the window.
         QList<QQuickItem *> texts;
         for (QQuickItem *head : allNamed(w, QStringLiteral("plannerHead")))
@@ -223,7 +212,7 @@ private slots:
         QTRY_VERIFY((dialog = ownedNamed(w.window().contentItem(), QStringLiteral("calendarSaveDialog"))) &&
                     dialog->property("visible").toBool());
         QVERIFY(w.settle());
-        saveBoth(QStringLiteral("filter_planner_save_dialog"));
+        QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner_save_dialog")));
         const QString path = m_files.filePath(QStringLiteral("Filterwechsel Demo.ics"));
         // The user goes to the folder, types the name and saves.
         dialog->setProperty("currentFolder", QUrl::fromLocalFile(m_files.path()));
@@ -283,12 +272,12 @@ private slots:
             QStringLiteral("Möchten Sie den Filterstand wirklich zurücksetzen?\n\nGerät: Arbeitszimmer"));
         QTRY_COMPARE(window().shownDialogTitle(), QStringLiteral("Filterstand zurücksetzen"));
         QCOMPARE(window().shownDialogText(), messageDialog()->text());
-        saveBoth(QStringLiteral("filter_planner_confirmation"));
+        QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner_confirmation")));
         messageDialog()->press(1);
         QTRY_VERIFY(findVisible(w, QStringLiteral("commandProgressList")));
         QTRY_COMPARE(findVisible(w, QStringLiteral("commandProgressList"))->property("count").toInt(), 1);
         QVERIFY(!w.navigator().maybePop()); // no way back while it runs
-        saveBoth(QStringLiteral("filter_planner_progress"));
+        QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner_progress")));
         waitUntilReady();
         m_sim.setCommandDelayMs(50);
         QCOMPARE(commandedUnits(), QList<qint64>{arbeitszimmer});
@@ -310,7 +299,7 @@ private slots:
         QTRY_COMPARE(planner()->selectedCount(), 2);
         QVERIFY(showsText(w, QStringLiteral("Filterwechsel bestätigen (2)")));
         QCOMPARE(shownChecked(), (QList<qint64>{schlafzimmer, kueche}));
-        saveBoth(QStringLiteral("filter_planner_selection"));
+        QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner_selection")));
 
         m_sim.clearRequests();
         click(w, findVisible(w, QStringLiteral("confirmSelectedButton")));
