@@ -105,20 +105,20 @@ class TestUiFilterPlanner : public QObject {
         return label ? label->property("text").toString() : QStringLiteral("<none>");
     }
 
-    // The command posts the simulator received, by unit.
-    QList<qint64> commandedUnits() {
-        QList<qint64> guids;
+    // The command posts the simulator received as "guid body", by unit.
+    QStringList commandsSent() {
+        QStringList sent;
         for (const velsim::RecordedRequest &request : m_sim.requests()) {
             if (request.method == "POST" && request.path.startsWith("/api/Command/") &&
-                !request.path.startsWith("/api/Command/Status/")) {
-                guids << request.path.mid(13).toLongLong();
-                // The settings family's filter change: the acknowledgement parameter set to 1.
-                if (!request.body.contains(R"("ParaId":2302)") || !request.body.contains(R"("Value":1)"))
-                    qWarning("unexpected command body %s", request.body.constData());
-            }
+                !request.path.startsWith("/api/Command/Status/"))
+                sent << QString::fromUtf8(request.path.mid(13) + ' ' + request.body);
         }
-        std::sort(guids.begin(), guids.end());
-        return guids;
+        sent.sort();
+        return sent;
+    }
+    // The settings family's filter change to a unit: the acknowledgement parameter set to 1.
+    static QString filterChange(qint64 guid) {
+        return QString::number(guid) + QStringLiteral(R"( [{"ParaId":2302,"SubId":0,"Value":1}])");
     }
 
     void waitUntilReady() { QTRY_VERIFY_WITH_TIMEOUT(!core().isLoading(), 20000); }
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner_progress")));
         waitUntilReady();
         m_sim.setCommandDelayMs(50);
-        QCOMPARE(commandedUnits(), QList<qint64>{arbeitszimmer});
+        QCOMPARE(commandsSent(), QStringList{filterChange(arbeitszimmer)});
         // 6 months × 30.6 days: the row moves behind Wohnzimmer.
         QTRY_COMPARE(rowText(arbeitszimmer, QStringLiteral("remainingText")), QStringLiteral("184 Tage"));
         QCOMPARE(shownOrder().indexOf(arbeitszimmer), 5);
@@ -311,7 +311,7 @@ private slots:
         messageDialog()->press(1);
         QTRY_VERIFY(core().isLoading());
         waitUntilReady();
-        QCOMPARE(commandedUnits(), (QList<qint64>{kueche, schlafzimmer}));
+        QCOMPARE(commandsSent(), (QStringList{filterChange(kueche), filterChange(schlafzimmer)}));
         QCOMPARE(m_sim.unitParameter(int(kueche), "RestlaufzeitFilterGeraet")->get<double>(), 184.0);
         QCOMPARE(m_sim.unitParameter(int(wohnzimmer), "RestlaufzeitFilterGeraet")->get<double>(), 97.0);
         QCOMPARE(window().state().units()->unitsForModification(), QList<qint64>{wohnzimmer});
