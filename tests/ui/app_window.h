@@ -7,6 +7,7 @@
 #include "change_notifier/state_core.h"
 #include "navigation/navigator.h"
 #include "navigation/vel_show_dialog.h"
+#include "page_interaction.h"
 #include "startup/vel_app.h"
 
 #include <QCoreApplication>
@@ -189,16 +190,11 @@ public:
         collectTexts(m_window.contentItem(), texts);
         return texts;
     }
+    // A visible text in the window is exactly `text`.
+    bool shows(const QString &text) { return visibleTexts().contains(text); }
 
 private:
     static QString textOf(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
-    static bool reallyVisible(QQuickItem *item) {
-        for (QQuickItem *i = item; i; i = i->parentItem()) {
-            if (!i->isVisible() || i->opacity() == 0)
-                return false;
-        }
-        return true;
-    }
     bool stackBusy() { return busyIn(m_window.contentItem()); }
 
     // The top page is `route` and the window's page stack shows that very entry.
@@ -241,7 +237,7 @@ private:
     static void findIn(QQuickItem *item, const QString &name, QQuickItem *&found) {
         if (!item || !item->isVisible())
             return;
-        if (item->objectName() == name && reallyVisible(item))
+        if (item->objectName() == name && shownOnScreen(item))
             found = item;
         for (QQuickItem *child : item->childItems())
             findIn(child, name, found);
@@ -251,7 +247,7 @@ private:
             return;
         const QVariant text = item->property("text");
         if (text.isValid() && text.typeId() == QMetaType::QString && item->inherits("QQuickText") &&
-            !text.toString().isEmpty() && reallyVisible(item))
+            !text.toString().isEmpty() && shownOnScreen(item))
             texts << text.toString();
         for (QQuickItem *child : item->childItems())
             collectTexts(child, texts);

@@ -31,18 +31,6 @@ QObject *ownedNamed(QQuickItem *item, const QString &name) {
     return nullptr;
 }
 
-// The visible button with that text (the save dialog's own buttons have no names).
-QQuickItem *buttonIn(QQuickItem *item, const QString &text) {
-    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text &&
-        reallyVisible(item))
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = buttonIn(child, text))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestUiFilterPlanner : public QObject {
@@ -61,7 +49,7 @@ class TestUiFilterPlanner : public QObject {
     QList<qint64> shownOrder() {
         QList<std::pair<double, qint64>> rows;
         for (QQuickItem *item : allNamed(window(), QStringLiteral("plannerList"))) {
-            if (!reallyVisible(item))
+            if (!shownOnScreen(item))
                 continue;
             for (QQuickItem *row : item->property("contentItem").value<QQuickItem *>()->childItems()) {
                 if (row->objectName().startsWith(QLatin1String("plannerRow_")) && row->isVisible())
@@ -74,8 +62,14 @@ class TestUiFilterPlanner : public QObject {
             guids << row.second;
         return guids;
     }
+    // The visible button with that text (the save dialog's own buttons have no names).
     QQuickItem *buttonWithText(const QString &text) {
-        return buttonIn(window().window().contentItem(), text);
+        return findItems(window().window().contentItem(),
+                         [&](QQuickItem *item) {
+                             return item->inherits("QQuickAbstractButton") &&
+                                    item->property("text").toString() == text;
+                         })
+            .value(0);
     }
     QQuickItem *rowItem(qint64 guid) {
         return findVisible(window(), QStringLiteral("plannerRow_%1").arg(guid));
@@ -131,7 +125,7 @@ class TestUiFilterPlanner : public QObject {
         // The menu button of the app bar opens the drawer.
         QQuickItem *menuButton = nullptr;
         for (QQuickItem *item : allNamed(w, QString())) {
-            if (item->inherits("QQuickToolButton") && reallyVisible(item) &&
+            if (item->inherits("QQuickToolButton") && shownOnScreen(item) &&
                 item->mapToScene(QPointF(0, 0)).x() < 40 && item->mapToScene(QPointF(0, 0)).y() < 40) {
                 menuButton = item;
                 break;
@@ -189,7 +183,7 @@ private slots:
         // There every head and every value is whole and inside the window.
         QList<QQuickItem *> texts;
         for (QQuickItem *head : allNamed(w, QStringLiteral("plannerHead")))
-            if (reallyVisible(head))
+            if (shownOnScreen(head))
                 texts << head;
         QCOMPARE(texts.size(), 4);
         for (const qint64 guid : expected)
