@@ -102,9 +102,8 @@ class TestUiFilterPlanner : public QObject {
     // The command posts the simulator received as "guid body", by unit.
     QStringList commandsSent() {
         QStringList sent;
-        for (const velsim::RecordedRequest &request : m_sim.requests()) {
-            if (request.method == "POST" && request.path.startsWith("/api/Command/") &&
-                !request.path.startsWith("/api/Command/Status/"))
+        for (const velsim::RecordedRequest &request : statetest::requestsTo(m_sim, "/api/Command/", "POST")) {
+            if (!request.path.startsWith("/api/Command/Status/"))
                 sent << QString::fromUtf8(request.path.mid(13) + ' ' + request.body);
         }
         sent.sort();

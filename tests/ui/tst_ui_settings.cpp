@@ -76,12 +76,7 @@ class TestUiSettings : public QObject {
     StateCore &core() { return state().core(); }
 
     QList<velsim::RecordedRequest> posts(const QByteArray &prefix) {
-        QList<velsim::RecordedRequest> found;
-        for (const auto &request : sim.requests()) {
-            if (request.method == "POST" && request.path.startsWith(prefix))
-                found << request;
-        }
-        return found;
+        return statetest::requestsTo(sim, prefix, "POST");
     }
 
     // A parameter of a simulated unit as JSON text ("1", "21.5").
