@@ -47,14 +47,15 @@ inline QList<velsim::RecordedRequest> requestsTo(const velsim::Simulator &sim, c
     return found;
 }
 
-// Signs an account of the scenario in through the account client and installs the user,
-// as the sign-in flow does.
-inline void signInThroughCloud(StateCore &core, const QString &email) {
+// Signs an account of the scenario in through the account client and installs the user
+// (in that user mode), as the sign-in flow does.
+inline void signInThroughCloud(StateCore &core, const QString &email, int mode = 0) {
     const HttpReply reply =
         waitForTask(core.accountClient().login(email, QStringLiteral("Lueften#2026"), QStringLiteral("de")));
     User user;
     user.email = email;
     user.token = interpretLoginReply(reply);
+    user.mode = mode;
     core.signIn(user);
 }
 
