@@ -38,8 +38,7 @@ double residentMb() {
 bool run(const char *name, const QByteArray &piece, int intervalMs) {
     LanFixture f;
     f.signIn(QStringLiteral("none@test.example"));
-    f.discovery().startSearch();
-    if (!QTest::qWaitFor([&] { return f.rowOf(QStringLiteral("127.0.0.81")) >= 0; }, 5000))
+    if (!f.waitForRow(QStringLiteral("127.0.0.81")))
         return false;
     velsim::Fault endless;
     endless.server = QStringLiteral("lan");

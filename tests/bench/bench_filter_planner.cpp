@@ -38,7 +38,7 @@ QQuickItem *shownList(uitest::AppWindow &window, int count) {
 double openOnce(uitest::AppWindow &window, int count, bool overHome) {
     window.navigator().pushAndRemoveAll(QStringLiteral("/HomePage"));
     window.waitForPage(QStringLiteral("/HomePage"));
-    QTest::qWait(100);
+    (void)window.settle();
     QElapsedTimer clock;
     clock.start();
     if (overHome)

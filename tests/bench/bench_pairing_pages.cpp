@@ -31,7 +31,7 @@ namespace {
 int drawnRows(QQuickWindow &window) {
     int rows = 0;
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        if (item->objectName().startsWith(QLatin1String("foundUnit_")) && uitest::reallyVisible(item) &&
+        if (item->objectName().startsWith(QLatin1String("foundUnit_")) && uitest::shownOnScreen(item) &&
             item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
                 .intersects(QRectF(0, 0, window.width(), window.height())))
             ++rows;

@@ -41,6 +41,12 @@ struct LanFixture : statetest::SimFixture {
         return QTest::qWaitFor([&] { return discovery().foundCount() >= count; }, 5000);
     }
 
+    // Starts a search and waits until the unit at `address` is listed.
+    bool waitForRow(const QString &address) {
+        discovery().startSearch();
+        return QTest::qWaitFor([&] { return rowOf(address) >= 0; }, 5000);
+    }
+
     // The row of the found unit with that address.
     int rowOf(const QString &address) const {
         const auto &found = discovery().foundVentilationUnits();

@@ -343,11 +343,7 @@ private slots:
         AccountFixture f;
         f.storeAccount(QStringLiteral("multi@test.example"), kPassword, f.freshToken("multi@test.example"));
         f.remember(QStringLiteral("multi@test.example"));
-        velsim::Fault broken;
-        broken.server = QStringLiteral("cloud");
-        broken.pathPattern = QStringLiteral("/api/Snapshot/12");
-        broken.httpStatus = 500;
-        f.sim.addFault(broken);
+        f.sim.addFault(replyFault(QStringLiteral("/api/Snapshot/12"), 500));
 
         Background run(f.account().waitingPageFlow());
         QTRY_VERIFY(f.dialog());

@@ -616,10 +616,12 @@ private slots:
         LoadingTexts loading(f.core());
 
         bool dialogShown = false;
-        for (int turns = 0; !change.done() && turns < 1000; ++turns) {
-            dialogShown = dialogShown || f.dialogs.topDialog();
-            QTest::qWait(5);
-        }
+        (void)QTest::qWaitFor(
+            [&] {
+                dialogShown = dialogShown || f.dialogs.topDialog();
+                return change.done();
+            },
+            10000);
         QVERIFY(change.done());
         QVERIFY(!change.state->error);
 

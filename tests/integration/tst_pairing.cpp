@@ -14,6 +14,8 @@
 using namespace pairingtest;
 using statetest::Background;
 
+Q_DECLARE_METATYPE(velsim::Fault)
+
 namespace {
 
 const QString generationFailed = QStringLiteral("Fehler: Fehler beim Abfragen des Pairing Tokens. ");
@@ -41,8 +43,7 @@ QList<qint64> guidsOf(const StateCore &core) {
 
 // Searches, opens the list page and picks the unit at `address`; waits for "/SetPairingInfos".
 void chooseUnit(LanFixture &f, const char *address) {
-    f.discovery().startSearch();
-    QVERIFY(QTest::qWaitFor([&] { return f.rowOf(QString::fromLatin1(address)) >= 0; }, 5000));
+    QVERIFY(f.waitForRow(QString::fromLatin1(address)));
     waitForTask(f.pairing().chooseFoundVentilationUnit(f.rowOf(QString::fromLatin1(address))));
     QCOMPARE(f.navigator.routes().last(), QStringLiteral("/SetPairingInfos"));
     f.sim.clearRequests();
@@ -83,8 +84,7 @@ private slots:
             co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         });
 
-        f.discovery().startSearch();
-        QVERIFY(QTest::qWaitFor([&] { return f.rowOf(QStringLiteral("127.0.0.82")) >= 0; }, 5000));
+        QVERIFY(f.waitForRow(QStringLiteral("127.0.0.82")));
         waitForTask(f.pairing().chooseFoundVentilationUnit(f.rowOf(QStringLiteral("127.0.0.82"))));
 
         // The list page was replaced; the search ended; the unit's users are listed by slot.
@@ -360,82 +360,64 @@ private slots:
         waitForTask(f.dialogs.pressButton(0));
     }
 
+    // A fault of the unit at .81 while it is chosen ends in a dialog on the list page. A
+    // unit (or a host posing as one) that streams without end is cut off by size or by its
+    // deadline, and ends like a unit that cannot be reached.
     void lanFailuresEndInADialog_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("status"); // 0: the connection is reset
-        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<velsim::Fault>("fault");
         QTest::addColumn<QString>("dialog");
+        const auto atUnit = [](const QString &path) {
+            velsim::Fault f = fault(QStringLiteral("lan"), path);
+            f.host = QStringLiteral("127.0.0.81");
+            return f;
+        };
+        // A reply with that status and body; no status: the connection is reset.
+        const auto reply = [&](const QString &path, std::optional<int> status, const QByteArray &body) {
+            velsim::Fault f = atUnit(path);
+            f.httpStatus = status;
+            if (!status)
+                f.drop = velsim::DropMode::Reset;
+            f.body = body;
+            return f;
+        };
+        const auto endless = [&](const QString &path, const QByteArray &piece, int intervalMs) {
+            velsim::Fault f = atUnit(path);
+            f.streamPiece = QByteArray("{\"values\":[") + piece;
+            f.streamIntervalMs = intervalMs;
+            return f;
+        };
+        const QString read = QStringLiteral("/api/parameter/55006");
+        const QString write = QStringLiteral("/api/parameter/55005/0");
+        const QString offline = QStringLiteral("Gerät nicht online: Zum Gerät konnte keine Verbindung "
+                                               "aufgebaut werden, da dieses nicht online ist.");
         QTest::newRow("broken chunk line")
-            << "/api/parameter/55006" << 200 << QByteArray("zz\r\n{\"values\":[]}")
+            << reply(read, 200, QByteArray("zz\r\n{\"values\":[]}"))
             << "Fehler: Die Antwort des Geräts konnte nicht gelesen werden. Bitte versuchen Sie es erneut.";
         QTest::newRow("user list refused")
-            << "/api/parameter/55006" << 404 << QByteArray()
+            << reply(read, 404, QByteArray())
             << "Fehler: Anfrage war nicht erfolgreich. Http Status Code: 404\n127.0.0.81/api/parameter/55006";
-        QTest::newRow("command refused")
-            << "/api/parameter/55005/0" << 200 << QByteArray(R"({"message":"BUSY"})")
-            << "Fehler: Gekoppelte Benutzer konnten nicht geladen werden.";
-        QTest::newRow("connection reset") << "/api/parameter/55005/0" << 0 << QByteArray()
-                                          << "Gerät nicht online: Zum Gerät konnte keine Verbindung "
-                                             "aufgebaut werden, da dieses nicht online ist.";
+        QTest::newRow("command refused") << reply(write, 200, QByteArray(R"({"message":"BUSY"})"))
+                                         << "Fehler: Gekoppelte Benutzer konnten nicht geladen werden.";
+        QTest::newRow("connection reset") << reply(write, std::nullopt, QByteArray()) << offline;
+        QTest::newRow("read, fast: over the size limit")
+            << endless(read, QByteArray(64 * 1024, ' '), 1) << offline;
+        QTest::newRow("read, slow: past the deadline") << endless(read, QByteArray("0,"), 20) << offline;
+        QTest::newRow("write, fast: over the size limit")
+            << endless(write, QByteArray(64 * 1024, ' '), 1) << offline;
+        QTest::newRow("write, slow: past the deadline") << endless(write, QByteArray("0,"), 20) << offline;
     }
 
     void lanFailuresEndInADialog() {
-        QFETCH(QString, path);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        LanFixture f;
-        f.signIn(QStringLiteral("none@test.example"));
-        f.discovery().startSearch();
-        QVERIFY(QTest::qWaitFor([&] { return f.rowOf(QStringLiteral("127.0.0.81")) >= 0; }, 5000));
-        velsim::Fault broken = fault(QStringLiteral("lan"), path);
-        broken.host = QStringLiteral("127.0.0.81");
-        if (status)
-            broken.httpStatus = status;
-        else
-            broken.drop = velsim::DropMode::Reset;
-        broken.body = body;
-        f.sim.addFault(broken);
-
-        QTEST(dialogOf(f, f.pairing().chooseFoundVentilationUnit(f.rowOf(QStringLiteral("127.0.0.81")))),
-              "dialog");
-        QCOMPARE(f.navigator.routes(), (QStringList{"/HomePage", "/SelectFoundedDevicePage"}));
-        QVERIFY(!f.core().isLoading());
-        QVERIFY(!f.pairing().hasSelectedVentilationUnitFound());
-    }
-
-    // A unit (or a host posing as one) that streams without end: the read is cut off by
-    // size or by its deadline, and ends like a unit that cannot be reached.
-    void endlessLanRepliesAreCutOff_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QByteArray>("piece");
-        QTest::addColumn<int>("intervalMs");
-        const QString read = QStringLiteral("/api/parameter/55006");
-        const QString write = QStringLiteral("/api/parameter/55005/0");
-        QTest::newRow("read, fast: over the size limit") << read << QByteArray(64 * 1024, ' ') << 1;
-        QTest::newRow("read, slow: past the deadline") << read << QByteArray("0,") << 20;
-        QTest::newRow("write, fast: over the size limit") << write << QByteArray(64 * 1024, ' ') << 1;
-        QTest::newRow("write, slow: past the deadline") << write << QByteArray("0,") << 20;
-    }
-
-    void endlessLanRepliesAreCutOff() {
-        QFETCH(QString, path);
-        QFETCH(QByteArray, piece);
-        QFETCH(int, intervalMs);
+        QFETCH(velsim::Fault, fault);
         const LanReplyLimits previous = setLanReplyLimits({256 * 1024, std::chrono::milliseconds(700)});
         const auto restore = qScopeGuard([previous] { setLanReplyLimits(previous); });
         LanFixture f;
         f.signIn(QStringLiteral("none@test.example"));
-        f.discovery().startSearch();
-        QVERIFY(QTest::qWaitFor([&] { return f.rowOf(QStringLiteral("127.0.0.81")) >= 0; }, 5000));
-        velsim::Fault endless = fault(QStringLiteral("lan"), path);
-        endless.host = QStringLiteral("127.0.0.81");
-        endless.streamPiece = QByteArray("{\"values\":[") + piece;
-        endless.streamIntervalMs = intervalMs;
-        f.sim.addFault(endless);
+        QVERIFY(f.waitForRow(QStringLiteral("127.0.0.81")));
+        f.sim.addFault(fault);
 
-        QCOMPARE(dialogOf(f, f.pairing().chooseFoundVentilationUnit(f.rowOf(QStringLiteral("127.0.0.81")))),
-                 QStringLiteral("Gerät nicht online: Zum Gerät konnte keine Verbindung aufgebaut werden, da "
-                                "dieses nicht online ist."));
+        QTEST(dialogOf(f, f.pairing().chooseFoundVentilationUnit(f.rowOf(QStringLiteral("127.0.0.81")))),
+              "dialog");
         QCOMPARE(f.navigator.routes(), (QStringList{"/HomePage", "/SelectFoundedDevicePage"}));
         QVERIFY(!f.core().isLoading());
         QVERIFY(!f.pairing().hasSelectedVentilationUnitFound());

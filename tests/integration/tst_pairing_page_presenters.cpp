@@ -25,8 +25,7 @@ struct Fixture : LanFixture {
 
     // Searches and picks the unit at the address; "/SetPairingInfos" is on top then.
     void choose(const QString &address) {
-        discovery().startSearch();
-        QVERIFY(QTest::qWaitFor([&] { return rowOf(address) >= 0; }, 5000));
+        QVERIFY(waitForRow(address));
         waitForTask(pairing().chooseFoundVentilationUnit(rowOf(address)));
         QCOMPARE(navigator.routes().last(), QStringLiteral("/SetPairingInfos"));
     }

@@ -349,8 +349,16 @@ private slots:
         // right after a tick's refresh has finished: a refresh still on its way would end
         // the display when it arrives.)
         f.sim.clearRequests();
-        QTRY_VERIFY_WITH_TIMEOUT(snapshotRequests(f.sim) >= 1, 5000);
-        QTest::qWait(100); // a short wait for the tick's refresh to come back
+        // A tick's refresh has come back once, after its request, the refreshed unit has
+        // taken the open one's place.
+        UnitPtr openAtRequest;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!openAtRequest && snapshotRequests(f.sim) >= 1)
+                    openAtRequest = f.core().currentVentilationUnit();
+                return openAtRequest && f.core().currentVentilationUnit() != openAtRequest;
+            },
+            5000));
         f.core().setStatusIsLoading(QStringLiteral("Daten werden gesendet..."));
         f.sim.clearRequests();
         QTest::qWait(800); // a wait of two ticks: no refresh may be asked for

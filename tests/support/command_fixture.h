@@ -119,12 +119,7 @@ struct CommandFixture : SimFixture {
     }
 
     QList<velsim::RecordedRequest> requestsTo(const QByteArray &prefix, const QByteArray &method = {}) const {
-        QList<velsim::RecordedRequest> found;
-        for (const auto &request : sim.requests()) {
-            if (request.path.startsWith(prefix) && (method.isEmpty() || request.method == method))
-                found << request;
-        }
-        return found;
+        return statetest::requestsTo(sim, prefix, method);
     }
     int statusPolls() const { return int(requestsTo("/api/Command/Status/").size()); }
     // The command bodies by unit path ("/api/Command/11" -> body), in the order sent.

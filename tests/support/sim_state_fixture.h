@@ -35,14 +35,27 @@ inline quint16 freeUdpPort() {
     return socket.localPort();
 }
 
-// Signs an account of the scenario in through the account client and installs the user,
-// as the sign-in flow does.
-inline void signInThroughCloud(StateCore &core, const QString &email) {
+// The requests the simulator received whose path starts with `prefix`, in the order
+// received; only those of `method` unless it is empty.
+inline QList<velsim::RecordedRequest> requestsTo(const velsim::Simulator &sim, const QByteArray &prefix,
+                                                 const QByteArray &method = {}) {
+    QList<velsim::RecordedRequest> found;
+    for (const auto &request : sim.requests()) {
+        if (request.path.startsWith(prefix) && (method.isEmpty() || request.method == method))
+            found << request;
+    }
+    return found;
+}
+
+// Signs an account of the scenario in through the account client and installs the user
+// (in that user mode), as the sign-in flow does.
+inline void signInThroughCloud(StateCore &core, const QString &email, int mode = 0) {
     const HttpReply reply =
         waitForTask(core.accountClient().login(email, QStringLiteral("Lueften#2026"), QStringLiteral("de")));
     User user;
     user.email = email;
     user.token = interpretLoginReply(reply);
+    user.mode = mode;
     core.signIn(user);
 }
 

@@ -19,7 +19,6 @@
 
 #include "change_notifier/state_core.h"
 #include "change_notifier/units_part.h"
-#include "controller/login_register_controller.h"
 #include "simulator.h"
 #include "tls_test_ca.h"
 
@@ -132,15 +131,9 @@ public:
     // its units and, with a route, opens that as the only page.
     void signIn(const QString &email = QStringLiteral("demo@vel.example"), int mode = 0,
                 const QString &route = {}) {
-        const HttpReply reply = waitForTask(
-            core().accountClient().login(email, QStringLiteral("Lueften#2026"), QStringLiteral("de")));
+        statetest::signInThroughCloud(core(), email, mode);
         // The transport asked for is the one used (Qt chose h2 by ALPN over https).
         QCOMPARE(sim.requests().last().version, testca::versionOf(options.transport));
-        User user;
-        user.email = email;
-        user.token = interpretLoginReply(reply);
-        user.mode = mode;
-        core().signIn(user);
         waitForTask(window().state().units()->getAllVentilationUnitsPairedWithCurrentUser());
         core().notifyListeners();
         if (route.isEmpty())

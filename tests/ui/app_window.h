@@ -7,6 +7,7 @@
 #include "change_notifier/state_core.h"
 #include "navigation/navigator.h"
 #include "navigation/vel_show_dialog.h"
+#include "page_interaction.h"
 #include "startup/vel_app.h"
 
 #include <QCoreApplication>
@@ -102,14 +103,15 @@ public:
     }
 
     // Saves the window at 800×600, 1280×720 and 1920×1080 (name_800, name_1280, name_1920),
-    // then gives it back its size.
-    void saveScreenAtAllSizes(const QString &name) {
+    // then gives it back its size; false when the window did not take one of the sizes.
+    bool saveScreenAtAllSizes(const QString &name) {
         const QSize size = m_window.size();
+        bool resized = true;
         for (const QSize at : {QSize(800, 600), QSize(1280, 720), QSize(1920, 1080)}) {
-            (void)resizeTo(at);
+            resized = resizeTo(at) && resized;
             saveScreen(name + QLatin1Char('_') + QString::number(at.width()));
         }
-        (void)resizeTo(size);
+        return resizeTo(size) && resized;
     }
 
     const QTemporaryDir &home() const { return m_home; }
@@ -188,16 +190,11 @@ public:
         collectTexts(m_window.contentItem(), texts);
         return texts;
     }
+    // A visible text in the window is exactly `text`.
+    bool shows(const QString &text) { return visibleTexts().contains(text); }
 
 private:
     static QString textOf(QQuickItem *item) { return item ? item->property("text").toString() : QString(); }
-    static bool reallyVisible(QQuickItem *item) {
-        for (QQuickItem *i = item; i; i = i->parentItem()) {
-            if (!i->isVisible() || i->opacity() == 0)
-                return false;
-        }
-        return true;
-    }
     bool stackBusy() { return busyIn(m_window.contentItem()); }
 
     // The top page is `route` and the window's page stack shows that very entry.
@@ -240,7 +237,7 @@ private:
     static void findIn(QQuickItem *item, const QString &name, QQuickItem *&found) {
         if (!item || !item->isVisible())
             return;
-        if (item->objectName() == name && reallyVisible(item))
+        if (item->objectName() == name && shownOnScreen(item))
             found = item;
         for (QQuickItem *child : item->childItems())
             findIn(child, name, found);
@@ -250,7 +247,7 @@ private:
             return;
         const QVariant text = item->property("text");
         if (text.isValid() && text.typeId() == QMetaType::QString && item->inherits("QQuickText") &&
-            !text.toString().isEmpty() && reallyVisible(item))
+            !text.toString().isEmpty() && shownOnScreen(item))
             texts << text.toString();
         for (QQuickItem *child : item->childItems())
             collectTexts(child, texts);

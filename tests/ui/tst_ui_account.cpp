@@ -4,14 +4,6 @@
 
 #include "test_app.h"
 
-namespace {
-
-bool shows(uitest::AppWindow &window, const QString &text) {
-    return window.visibleTexts().contains(text);
-}
-
-} // namespace
-
 class TestUiAccount : public QObject {
     Q_OBJECT
 
@@ -48,7 +40,7 @@ private slots:
     void startsOnTheEntryPage() {
         QVERIFY(window->waitForPage(QStringLiteral("/LoginRegisterPage")));
         QCOMPARE(window->navigator().depth(), 1);
-        QTRY_VERIFY(shows(*window, QStringLiteral("Registrieren")));
+        QTRY_VERIFY(window->shows(QStringLiteral("Registrieren")));
         window->saveScreenAtAllSizes(QStringLiteral("account_entry"));
     }
 
@@ -65,19 +57,18 @@ private slots:
         QVERIFY(window->settle());
         const qreal before = buttonY();
         window->type(QStringLiteral("emailField"), QStringLiteral("d"));
-        QTRY_VERIFY(shows(*window, QStringLiteral("E-Mail")));
+        QTRY_VERIFY(window->shows(QStringLiteral("E-Mail")));
         QVERIFY(window->settle());
         QCOMPARE(buttonY(), before);
         window->type(QStringLiteral("emailField"), QString());
         window->click(QStringLiteral("loginButton"));
-        QTRY_VERIFY(shows(*window, QStringLiteral("Email-Adresse darf nicht leer bleiben.")));
-        QVERIFY(shows(*window, QStringLiteral("Passwort darf nicht leer bleiben.")));
+        QTRY_VERIFY(window->shows(QStringLiteral("Email-Adresse darf nicht leer bleiben.")));
+        QVERIFY(window->shows(QStringLiteral("Passwort darf nicht leer bleiben.")));
         window->type(QStringLiteral("emailField"), QStringLiteral("demo vel.example"));
         window->type(QStringLiteral("passwordField"), QStringLiteral("lueften"));
         window->click(QStringLiteral("loginButton"));
-        QTRY_VERIFY(shows(*window, QStringLiteral("Email-Adresse ungültig.")));
-        QVERIFY(shows(
-            *window,
+        QTRY_VERIFY(window->shows(QStringLiteral("Email-Adresse ungültig.")));
+        QVERIFY(window->shows(
             QStringLiteral("Das Passwort muss mindestens 8 Zeichen lang sein, aus Groß- und Kleinbuchstaben "
                            "sowie Sonderzeichen (!@#$&*~) und Zahlen bestehen.")));
         QCOMPARE(window->topPage(), QStringLiteral("/LoginPage")); // nothing was sent
@@ -89,7 +80,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->dialogs().topDialog(), 10000);
         QCOMPARE(window->dialogs().topDialog()->title(), QStringLiteral("Login fehlgeschlagen"));
         QTRY_COMPARE(window->shownDialogTitle(), QStringLiteral("Login fehlgeschlagen"));
-        QTRY_VERIFY(shows(*window, QStringLiteral("Nochmal probieren")));
+        QTRY_VERIFY(window->shows(QStringLiteral("Nochmal probieren")));
         window->saveScreenAtAllSizes(QStringLiteral("account_login_failed"));
 
         // Neither a click outside nor the back action closes it.
@@ -115,8 +106,8 @@ private slots:
     void profileAndUserMode() {
         window->navigator().push(QStringLiteral("/MyProfilPage"));
         QVERIFY(window->waitForPage(QStringLiteral("/MyProfilPage")));
-        QTRY_VERIFY(shows(*window, QStringLiteral("demo@vel.example")));
-        QVERIFY(shows(*window, QStringLiteral("1.1.2")));
+        QTRY_VERIFY(window->shows(QStringLiteral("demo@vel.example")));
+        QVERIFY(window->shows(QStringLiteral("1.1.2")));
         window->saveScreenAtAllSizes(QStringLiteral("account_profile"));
         window->navigator().push(QStringLiteral("/ChangeUserModePage"));
         QVERIFY(window->waitForPage(QStringLiteral("/ChangeUserModePage")));
@@ -144,7 +135,7 @@ private slots:
         window->type(QStringLiteral("currentPasswordField"), QStringLiteral("Lueften?2026"));
         window->click(QStringLiteral("changePasswordButton"));
         // The underlined field does not take "?" as the special character.
-        QTRY_VERIFY(shows(*window, QStringLiteral("Passwort darf nicht leer bleiben.")));
+        QTRY_VERIFY(window->shows(QStringLiteral("Passwort darf nicht leer bleiben.")));
         window->saveScreenAtAllSizes(QStringLiteral("account_change_password"));
     }
 
@@ -230,7 +221,7 @@ private slots:
         window->type(QStringLiteral("codeField"), QStringLiteral("12a45"));
         window->click(QStringLiteral("resetButton"));
         // Letters cannot be typed: four digits are too few.
-        QTRY_VERIFY(shows(*window, QStringLiteral("Token muss 6 Ziffern haben")));
+        QTRY_VERIFY(window->shows(QStringLiteral("Token muss 6 Ziffern haben")));
         window->saveScreenAtAllSizes(QStringLiteral("account_reset_page"));
     }
 

@@ -39,12 +39,7 @@ class TestUiEditTargets : public QObject {
     Navigator &navigator() { return window().navigator(); }
 
     QList<velsim::RecordedRequest> requests(const QByteArray &method, const QByteArray &prefix) {
-        QList<velsim::RecordedRequest> found;
-        for (const auto &request : m_sim.requests()) {
-            if (request.method == method && request.path.startsWith(prefix))
-                found << request;
-        }
-        return found;
+        return statetest::requestsTo(m_sim, prefix, method);
     }
     QStringList commandPaths() {
         QStringList paths;

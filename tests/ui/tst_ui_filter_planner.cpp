@@ -2,7 +2,7 @@
 // the side menu, its rows in due-date order with the marks of filters due within 14 days
 // and the units without a value last, the calendar file written through the save dialog
 // and read back, and the filter change confirmed for one row and for picked rows, which
-// reaches the simulator for exactly those units; pictures at 1280×720 and 1920×1080.
+// reaches the simulator for exactly those units; pictures at 800×600, 1280×720 and 1920×1080.
 
 #include "unit_pages_ui.h"
 
@@ -31,18 +31,6 @@ QObject *ownedNamed(QQuickItem *item, const QString &name) {
     return nullptr;
 }
 
-// The visible button with that text (the save dialog's own buttons have no names).
-QQuickItem *buttonIn(QQuickItem *item, const QString &text) {
-    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text &&
-        reallyVisible(item))
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = buttonIn(child, text))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestUiFilterPlanner : public QObject {
@@ -61,7 +49,7 @@ class TestUiFilterPlanner : public QObject {
     QList<qint64> shownOrder() {
         QList<std::pair<double, qint64>> rows;
         for (QQuickItem *item : allNamed(window(), QStringLiteral("plannerList"))) {
-            if (!reallyVisible(item))
+            if (!shownOnScreen(item))
                 continue;
             for (QQuickItem *row : item->property("contentItem").value<QQuickItem *>()->childItems()) {
                 if (row->objectName().startsWith(QLatin1String("plannerRow_")) && row->isVisible())
@@ -74,8 +62,14 @@ class TestUiFilterPlanner : public QObject {
             guids << row.second;
         return guids;
     }
+    // The visible button with that text (the save dialog's own buttons have no names).
     QQuickItem *buttonWithText(const QString &text) {
-        return buttonIn(window().window().contentItem(), text);
+        return findItems(window().window().contentItem(),
+                         [&](QQuickItem *item) {
+                             return item->inherits("QQuickAbstractButton") &&
+                                    item->property("text").toString() == text;
+                         })
+            .value(0);
     }
     QQuickItem *rowItem(qint64 guid) {
         return findVisible(window(), QStringLiteral("plannerRow_%1").arg(guid));
@@ -105,30 +99,19 @@ class TestUiFilterPlanner : public QObject {
         return label ? label->property("text").toString() : QStringLiteral("<none>");
     }
 
-    // The command posts the simulator received, by unit.
-    QList<qint64> commandedUnits() {
-        QList<qint64> guids;
-        for (const velsim::RecordedRequest &request : m_sim.requests()) {
-            if (request.method == "POST" && request.path.startsWith("/api/Command/") &&
-                !request.path.startsWith("/api/Command/Status/")) {
-                guids << request.path.mid(13).toLongLong();
-                // The settings family's filter change: the acknowledgement parameter set to 1.
-                if (!request.body.contains(R"("ParaId":2302)") || !request.body.contains(R"("Value":1)"))
-                    qWarning("unexpected command body %s", request.body.constData());
-            }
+    // The command posts the simulator received as "guid body", by unit.
+    QStringList commandsSent() {
+        QStringList sent;
+        for (const velsim::RecordedRequest &request : statetest::requestsTo(m_sim, "/api/Command/", "POST")) {
+            if (!request.path.startsWith("/api/Command/Status/"))
+                sent << QString::fromUtf8(request.path.mid(13) + ' ' + request.body);
         }
-        std::sort(guids.begin(), guids.end());
-        return guids;
+        sent.sort();
+        return sent;
     }
-
-    void saveBoth(const QString &name) {
-        QVERIFY(window().resizeTo(QSize(800, 600)));
-        window().saveScreen(name + QStringLiteral("_800"));
-        QVERIFY(window().resizeTo(QSize(1280, 720)));
-        window().saveScreen(name + QStringLiteral("_1280"));
-        QVERIFY(window().resizeTo(QSize(1920, 1080)));
-        window().saveScreen(name + QStringLiteral("_1920"));
-        QVERIFY(window().resizeTo(QSize(1280, 720)));
+    // The settings family's filter change to a unit: the acknowledgement parameter set to 1.
+    static QString filterChange(qint64 guid) {
+        return QString::number(guid) + QStringLiteral(R"( [{"ParaId":2302,"SubId":0,"Value":1}])");
     }
 
     void waitUntilReady() { QTRY_VERIFY_WITH_TIMEOUT(!core().isLoading(), 20000); }
@@ -141,7 +124,7 @@ class TestUiFilterPlanner : public QObject {
         // The menu button of the app bar opens the drawer.
         QQuickItem *menuButton = nullptr;
         for (QQuickItem *item : allNamed(w, QString())) {
-            if (item->inherits("QQuickToolButton") && reallyVisible(item) &&
+            if (item->inherits("QQuickToolButton") && shownOnScreen(item) &&
                 item->mapToScene(QPointF(0, 0)).x() < 40 && item->mapToScene(QPointF(0, 0)).y() < 40) {
                 menuButton = item;
                 break;
@@ -193,14 +176,13 @@ private slots:
             QVERIFY(!inRow(guid, QStringLiteral("confirmRowButton"))->isVisible());
         }
         QVERIFY(showsText(w, QStringLiteral("8 Geräte, davon 2 mit Filterwechsel in den nächsten 14 Tagen")));
-        saveBoth(QStringLiteral("filter_planner"));
+        QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner")));
         // The smallest window the host allows.
         QVERIFY(w.resizeTo(QSize(800, 600)));
-        w.saveScreen(QStringLiteral("filter_planner_800"));
         // There every head and every value is whole and inside the window.
         QList<QQuickItem *> texts;
         for (QQuickItem *head : allNamed(w, QStringLiteral("plannerHead")))
-            if (reallyVisible(head))
+            if (shownOnScreen(head))
                 texts << head;
         QCOMPARE(texts.size(), 4);
         for (const qint64 guid : expected)
@@ -223,7 +205,7 @@ private slots:
         QTRY_VERIFY((dialog = ownedNamed(w.window().contentItem(), QStringLiteral("calendarSaveDialog"))) &&
                     dialog->property("visible").toBool());
         QVERIFY(w.settle());
-        saveBoth(QStringLiteral("filter_planner_save_dialog"));
+        QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner_save_dialog")));
         const QString path = m_files.filePath(QStringLiteral("Filterwechsel Demo.ics"));
         // The user goes to the folder, types the name and saves.
         dialog->setProperty("currentFolder", QUrl::fromLocalFile(m_files.path()));
@@ -283,15 +265,15 @@ private slots:
             QStringLiteral("Möchten Sie den Filterstand wirklich zurücksetzen?\n\nGerät: Arbeitszimmer"));
         QTRY_COMPARE(window().shownDialogTitle(), QStringLiteral("Filterstand zurücksetzen"));
         QCOMPARE(window().shownDialogText(), messageDialog()->text());
-        saveBoth(QStringLiteral("filter_planner_confirmation"));
+        QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner_confirmation")));
         messageDialog()->press(1);
         QTRY_VERIFY(findVisible(w, QStringLiteral("commandProgressList")));
         QTRY_COMPARE(findVisible(w, QStringLiteral("commandProgressList"))->property("count").toInt(), 1);
         QVERIFY(!w.navigator().maybePop()); // no way back while it runs
-        saveBoth(QStringLiteral("filter_planner_progress"));
+        QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner_progress")));
         waitUntilReady();
         m_sim.setCommandDelayMs(50);
-        QCOMPARE(commandedUnits(), QList<qint64>{arbeitszimmer});
+        QCOMPARE(commandsSent(), QStringList{filterChange(arbeitszimmer)});
         // 6 months × 30.6 days: the row moves behind Wohnzimmer.
         QTRY_COMPARE(rowText(arbeitszimmer, QStringLiteral("remainingText")), QStringLiteral("184 Tage"));
         QCOMPARE(shownOrder().indexOf(arbeitszimmer), 5);
@@ -310,7 +292,7 @@ private slots:
         QTRY_COMPARE(planner()->selectedCount(), 2);
         QVERIFY(showsText(w, QStringLiteral("Filterwechsel bestätigen (2)")));
         QCOMPARE(shownChecked(), (QList<qint64>{schlafzimmer, kueche}));
-        saveBoth(QStringLiteral("filter_planner_selection"));
+        QVERIFY(window().saveScreenAtAllSizes(QStringLiteral("filter_planner_selection")));
 
         m_sim.clearRequests();
         click(w, findVisible(w, QStringLiteral("confirmSelectedButton")));
@@ -322,7 +304,7 @@ private slots:
         messageDialog()->press(1);
         QTRY_VERIFY(core().isLoading());
         waitUntilReady();
-        QCOMPARE(commandedUnits(), (QList<qint64>{kueche, schlafzimmer}));
+        QCOMPARE(commandsSent(), (QStringList{filterChange(kueche), filterChange(schlafzimmer)}));
         QCOMPARE(m_sim.unitParameter(int(kueche), "RestlaufzeitFilterGeraet")->get<double>(), 184.0);
         QCOMPARE(m_sim.unitParameter(int(wohnzimmer), "RestlaufzeitFilterGeraet")->get<double>(), 97.0);
         QCOMPARE(window().state().units()->unitsForModification(), QList<qint64>{wohnzimmer});

@@ -46,7 +46,7 @@ QStringList shownRows(AppWindow &window) {
         return {QStringLiteral("<no list>")};
     QList<QPair<qreal, QString>> rows;
     for (QQuickItem *row : list->property("contentItem").value<QQuickItem *>()->childItems()) {
-        if (!reallyVisible(row) || row->height() <= 0)
+        if (!shownOnScreen(row) || row->height() <= 0)
             continue;
         const QRectF box = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
         if (box.bottom() <= 0 || box.top() >= list->height())

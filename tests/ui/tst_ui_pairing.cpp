@@ -47,15 +47,9 @@ QString unitName(velsim::Simulator &sim, int guid) {
 
 // The rows of the found-unit list now on screen.
 QList<QQuickItem *> foundRows(AppWindow &window) {
-    QList<QQuickItem *> rows;
-    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-        if (item->objectName().startsWith(QLatin1String("foundUnit_")) && reallyVisible(item))
-            rows << item;
-        for (QQuickItem *child : item->childItems())
-            walk(child);
-    };
-    walk(window.window().contentItem());
-    return rows;
+    return findItems(window.window().contentItem(), [](QQuickItem *item) {
+        return item->objectName().startsWith(QLatin1String("foundUnit_"));
+    });
 }
 
 QQuickItem *rowWithSerial(AppWindow &window, const QString &serial) {
@@ -70,7 +64,7 @@ QQuickItem *rowWithSerial(AppWindow &window, const QString &serial) {
 bool rowShows(QQuickItem *row, const QString &mark) {
     QList<QQuickItem *> found;
     collectNamed(row, mark, found);
-    return !found.isEmpty() && reallyVisible(found.first());
+    return !found.isEmpty() && shownOnScreen(found.first());
 }
 
 // The text items of a row that show exactly `text`.

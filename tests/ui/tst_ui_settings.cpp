@@ -74,15 +74,9 @@ class TestUiSettings : public QObject {
 
     ChangeProvider &state() { return window->state(); }
     StateCore &core() { return state().core(); }
-    bool shows(const QString &text) { return window->visibleTexts().contains(text); }
 
     QList<velsim::RecordedRequest> posts(const QByteArray &prefix) {
-        QList<velsim::RecordedRequest> found;
-        for (const auto &request : sim.requests()) {
-            if (request.method == "POST" && request.path.startsWith(prefix))
-                found << request;
-        }
-        return found;
+        return statetest::requestsTo(sim, prefix, "POST");
     }
 
     // A parameter of a simulated unit as JSON text ("1", "21.5").
@@ -280,7 +274,7 @@ private slots:
         openSettings(gaestezimmer, 1);
         QTRY_VERIFY(window->find(QStringLiteral("updateNecessaryMessage")));
         QVERIFY(!window->visibleTexts().filter(QStringLiteral("Firmware Update")).isEmpty());
-        QVERIFY(!shows(QStringLiteral("Betriebsart:")));
+        QVERIFY(!window->shows(QStringLiteral("Betriebsart:")));
         saveBoth(QStringLiteral("settings_update_necessary"));
     }
 
@@ -301,7 +295,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY(core().isLoading());
         // The loading display takes the rows' place.
-        QTRY_VERIFY(shows(core().loadingText()) && !list());
+        QTRY_VERIFY(window->shows(core().loadingText()) && !list());
         window->saveScreen(QStringLiteral("settings_loading"));
         // The back action is refused while the change is sent.
         QVERIFY(!window->navigator().maybePop());
@@ -355,7 +349,7 @@ private slots:
         QTRY_VERIFY(window->find(QStringLiteral("textChangeField")));
         window->type(QStringLiteral("textChangeField"), QStringLiteral("Wohnen Süd"));
         key(Qt::Key_Return);
-        QTRY_VERIFY(shows(QStringLiteral("Keine Sonderzeichen und Umlaute erlaubt.")));
+        QTRY_VERIFY(window->shows(QStringLiteral("Keine Sonderzeichen und Umlaute erlaubt.")));
         saveBoth(QStringLiteral("settings_name_dialog_invalid"));
         key(Qt::Key_Escape);
         QTRY_VERIFY(!window->find(QStringLiteral("textChangeField")));
@@ -381,10 +375,10 @@ private slots:
             state().units()->onPressLongVentilationUnitsIndexForModification(guid, 14675, 0);
         QCOMPARE(state().units()->unitsForModification().size(), 3);
         openSettings(wohnzimmer, 1, true);
-        QVERIFY(shows(QStringLiteral("Mehrfachauswahl")));
-        QVERIFY(
-            shows(QStringLiteral("Die angezeigten Werte beziehen sich auf das zuerst ausgewählte Gerät.")));
-        QVERIFY(!shows(QStringLiteral("Gerät löschen")));
+        QVERIFY(window->shows(QStringLiteral("Mehrfachauswahl")));
+        QVERIFY(window->shows(
+            QStringLiteral("Die angezeigten Werte beziehen sich auf das zuerst ausgewählte Gerät.")));
+        QVERIFY(!window->shows(QStringLiteral("Gerät löschen")));
         saveBoth(QStringLiteral("settings_multi_selection"));
 
         // A value none of the three has.
@@ -471,7 +465,7 @@ private slots:
         QTRY_VERIFY(row(QStringLiteral("VentilationTimeProgram")));
         clickRow(QStringLiteral("VentilationTimeProgram"));
         QTRY_VERIFY(!window->visibleTexts().filter(QStringLiteral("Leeres Zeitprogramm")).isEmpty());
-        QVERIFY(shows(QStringLiteral("Fehler beim Laden des Zeitprogramms")));
+        QVERIFY(window->shows(QStringLiteral("Fehler beim Laden des Zeitprogramms")));
         saveBoth(QStringLiteral("timeswitch_load_error"));
         key(Qt::Key_Escape);
         QTest::mouseClick(&window->window(), Qt::LeftButton, {}, QPoint(20, 300));
@@ -493,19 +487,19 @@ private slots:
         saveBoth(QStringLiteral("timeswitch_setting_copy"));
         window->click(QStringLiteral("editProgram"));
         QVERIFY(window->waitForPage(QStringLiteral("TimeSwitchWeekdayPage")));
-        QVERIFY(shows(QStringLiteral("Bearbeite Schaltuhr")));
-        QVERIFY(shows(QStringLiteral("Sonntag")));
+        QVERIFY(window->shows(QStringLiteral("Bearbeite Schaltuhr")));
+        QVERIFY(window->shows(QStringLiteral("Sonntag")));
         saveBoth(QStringLiteral("timeswitch_weekdays_edit"));
         window->click(QStringLiteral("day_1"));
         QVERIFY(window->waitForPage(QStringLiteral("TimeSwitchDisplayDetailPage")));
-        QVERIFY(shows(QStringLiteral("Montag")));
+        QVERIFY(window->shows(QStringLiteral("Montag")));
         saveBoth(QStringLiteral("timeswitch_day_edit"));
 
         const int points = state().programs()->switchPoints()->rowCount();
         QVERIFY(points > 1);
         window->click(QStringLiteral("switchPoint_0"));
         QVERIFY(window->waitForPage(QStringLiteral("/TimeSwitchSettingPage")));
-        QVERIFY(shows(QStringLiteral("Montag - Schaltpunkt 1")));
+        QVERIFY(window->shows(QStringLiteral("Montag - Schaltpunkt 1")));
         saveBoth(QStringLiteral("timeswitch_switch_point"));
 
         const int hour = state().programs()->getSelectedSwitchPointTimeHourCurrentVentilationUnit();
@@ -523,11 +517,11 @@ private slots:
         const QString expected = QStringLiteral("%1:%2 Uhr")
                                      .arg((hour + 1) % 24, 2, 10, QLatin1Char('0'))
                                      .arg(minute, 2, 10, QLatin1Char('0'));
-        QTRY_VERIFY(shows(expected));
+        QTRY_VERIFY(window->shows(expected));
         // The unit took it: a short confirmation, gone after a moment.
-        QTRY_VERIFY(shows(QStringLiteral("Änderungen übernommen")));
+        QTRY_VERIFY(window->shows(QStringLiteral("Änderungen übernommen")));
         saveBoth(QStringLiteral("timeswitch_switch_point_saved"));
-        QTRY_VERIFY_WITH_TIMEOUT(!shows(QStringLiteral("Änderungen übernommen")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->shows(QStringLiteral("Änderungen übernommen")), 5000);
 
         // Back on the day page the switch point is forgotten.
         key(Qt::Key_Escape);
@@ -560,11 +554,11 @@ private slots:
         state().programs()->setIsVentilationTimeProgram(false);
         window->navigator().push(QStringLiteral("TimeSwitchWeekdayPage"), false);
         QVERIFY(window->waitForPage(QStringLiteral("TimeSwitchWeekdayPage")));
-        QVERIFY(shows(QStringLiteral("Anzeige Schaltuhr")));
+        QVERIFY(window->shows(QStringLiteral("Anzeige Schaltuhr")));
         window->click(QStringLiteral("day_6"));
         QVERIFY(window->waitForPage(QStringLiteral("TimeSwitchDisplayDetailPage")));
-        QVERIFY(shows(QStringLiteral("Samstag")));
-        QVERIFY(shows(QStringLiteral("08:00")));
+        QVERIFY(window->shows(QStringLiteral("Samstag")));
+        QVERIFY(window->shows(QStringLiteral("08:00")));
         saveBoth(QStringLiteral("timeswitch_day_display_damper"));
         const int depth = window->navigator().depth();
         window->click(QStringLiteral("switchPoint_0"));
@@ -584,7 +578,7 @@ private slots:
         saveBoth(QStringLiteral("timeswitch_copy_source"));
         window->click(QStringLiteral("source_1"));
         QVERIFY(window->waitForPage(QStringLiteral("/TimeSwitchCopyDestinationPage")));
-        QVERIFY(shows(QStringLiteral("Montag, kopieren nach")));
+        QVERIFY(window->shows(QStringLiteral("Montag, kopieren nach")));
         // Nothing marked: "Kopieren" does nothing.
         window->click(QStringLiteral("copyButton"));
         QTest::qWait(100); // a short wait: the button must do nothing
@@ -609,7 +603,7 @@ private slots:
         window->click(QStringLiteral("copyButton"));
         QVERIFY(window->waitForPage(QStringLiteral("/TimeSwitchSettingCopyPage"), 15000));
         waitUntilReady();
-        QTRY_VERIFY(shows(QStringLiteral("Änderungen übernommen")));
+        QTRY_VERIFY(window->shows(QStringLiteral("Änderungen übernommen")));
         saveBoth(QStringLiteral("timeswitch_copied"));
         QCOMPARE(posts("/TimeProgram/").size(), 1);
         const QByteArray body = posts("/TimeProgram/").first().body;
@@ -639,7 +633,7 @@ private slots:
         QCOMPARE(window->navigator().depth(), 1);
         // The home page lists the others, not the removed one.
         QTRY_VERIFY(window->find(QStringLiteral("card_%1").arg(wohnzimmer)));
-        QTRY_VERIFY(!shows(QStringLiteral("Dachgeschoß")));
+        QTRY_VERIFY(!window->shows(QStringLiteral("Dachgeschoß")));
     }
 };
 

@@ -13,14 +13,6 @@
 
 namespace uitest {
 
-inline bool reallyVisible(QQuickItem *item) {
-    for (QQuickItem *i = item; i; i = i->parentItem()) {
-        if (!i->isVisible() || i->opacity() <= 0)
-            return false;
-    }
-    return true;
-}
-
 // No gauge in the item's tree is still moving its needle or bar to its value.
 inline bool gaugesAtRest(QQuickItem *item) {
     const QVariant shownFraction = item->property("shownFraction");
@@ -69,12 +61,7 @@ inline QQuickItem *findNewest(AppWindow &window, const QString &name) {
 
 // The visible item with that objectName (the topmost page's, when several have one).
 inline QQuickItem *findVisible(AppWindow &window, const QString &name) {
-    const QList<QQuickItem *> items = allNamed(window, name);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (reallyVisible(*it))
-            return *it;
-    }
-    return nullptr;
+    return window.find(name);
 }
 
 // The non-visual objects of a type that items of the window own (the pages' presenters),
@@ -119,7 +106,7 @@ inline void longPress(AppWindow &window, QQuickItem *item) {
 }
 
 inline bool showsText(AppWindow &window, const QString &text) {
-    return window.visibleTexts().contains(text);
+    return window.shows(text);
 }
 
 inline bool showsTextContaining(AppWindow &window, const QString &part) {
