@@ -14,7 +14,7 @@
 #include "generated/intl/l10n.h"
 #include "navigation/navigator.h"
 #include "navigation/vel_show_dialog.h"
-#include "platform/http_client.h"
+#include "platform/app_http_client.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ CliSession::CliSession(AppSettings settings, QTextStream &err, QObject *parent)
     m_console = std::make_unique<ConsoleDialogs>(*m_navigator, err);
 
     ChangeProviderServices services;
-    NetworkHttpClient::setHttp2TransportDefault(settings.http2Transport);
-    services.http = std::make_shared<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
+    services.http = makeAppHttpClient(settings);
     services.settings = std::move(settings);
     services.navigator = m_navigator.get();
     services.dialogs = m_dialogs.get();

@@ -116,10 +116,16 @@ int main(int argc, char *argv[]) {
     }
     S::load(resolveAppLocale(Locale::fromQLocale(QLocale::system())));
 
-    CliSession session(AppSettings::current(), err);
-    session.reportProgress();
+    std::optional<CliSession> session;
+    try {
+        session.emplace(AppSettings::current(), err);
+    } catch (const VelException &error) {
+        err << error.message() << Qt::endl;
+        return exitUsage;
+    }
+    session->reportProgress();
     CliCall call;
-    call.session = &session;
+    call.session = &*session;
     call.arguments = positional;
     call.json = parser.isSet(jsonOption);
     call.yes = parser.isSet(yesOption);

@@ -97,10 +97,15 @@ if(VEL_PRECOMPILED_HEADERS)
   _vel_pch_provider(vel_pch_quick vel_pch_quick.h
     Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Widgets
     Qt6::Charts Qt6::Pdf QCoro6::Core QCoro6::Network nlohmann_json::nlohmann_json)
-  foreach(dir IN ITEMS app sim tests)
+  foreach(dir IN ITEMS app cli host sim tests)
     if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir})
       _vel_compiled_targets(${CMAKE_SOURCE_DIR}/${dir} targets)
       foreach(t IN LISTS targets)
+        # The host's logic without Qt is built for Windows as well (host/mingw): it keeps
+        # its own includes, so that one it lacks shows here too.
+        if(t STREQUAL "vel_host_common")
+          continue()
+        endif()
         _vel_reuse_pch(${t})
       endforeach()
     endif()

@@ -12,6 +12,8 @@
 # of the configure step and of the build. The CPU time hardly depends on what else
 # runs on the machine; the wall time does.
 set -euo pipefail
+# The timer's figures and awk's read them with a decimal point.
+export LC_NUMERIC=C
 JOBS=${1:-2}
 SRC=$(cd "${2:-$(dirname "$0")/..}" && pwd)
 BUILD=$(mktemp -d "${TMPDIR:-/tmp}/vel-cold-build.XXXXXX")
@@ -25,19 +27,23 @@ command -v ninja >/dev/null 2>&1 && GENERATOR=(-G Ninja)
 cleanup() { [ -n "${VEL_BENCH_KEEP:-}" ] || rm -rf "$BUILD"; }
 trap cleanup EXIT
 
-# run <label> <command...>: runs the command under /usr/bin/time and prints its figures.
+# run <label> <command...>: runs the command under the shell's own timer and prints its
+# figures (CPU time: that of the command and every process below it).
 run() {
   local label=$1
   shift
-  local out="$BUILD/.time-$label"
-  /usr/bin/time -f '%e %U %S' -o "$out" "$@" >"$BUILD/.log-$label" 2>&1 || {
+  local out="$BUILD/.time-$label" status=0
+  local TIMEFORMAT='%3R %3U %3S'
+  { time "$@" >"$BUILD/.log-$label" 2>&1; } 2>"$out" || status=$?
+  if [ "$status" -ne 0 ]; then
     tail -n 40 "$BUILD/.log-$label"
     echo "$label failed" >&2
     exit 1
-  }
+  fi
   read -r wall user sys <"$out"
-  printf '%-9s wall %8.1f s   cpu %8.1f s (user %.1f + sys %.1f)\n' "$label" "$wall" \
-    "$(echo "$user + $sys" | bc)" "$user" "$sys"
+  awk -v label="$label" -v wall="$wall" -v user="$user" -v sys="$sys" 'BEGIN {
+    printf "%-9s wall %8.1f s   cpu %8.1f s (user %.1f + sys %.1f)\n", label, wall, user + sys, user, sys
+  }'
 }
 
 echo "source $SRC ($(git -C "$SRC" rev-parse --short HEAD 2>/dev/null || echo '?'))"

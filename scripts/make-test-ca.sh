@@ -18,7 +18,7 @@ trap 'rm -rf "$WORK"' EXIT
 key() { openssl genpkey -algorithm EC -pkeyopt ec_paramgen_curve:P-256 -out "$1" 2>/dev/null; }
 
 key "$WORK/ca.key"
-openssl req -x509 -new -key "$WORK/ca.key" -sha256 -days 30 -subj "/CN=Vel Ventaro Test CA" \
+openssl req -x509 -new -key "$WORK/ca.key" -sha256 -days 3650 -subj "/CN=Vel Ventaro Test CA" \
   -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
   -out "$WORK/ca.pem"
 
@@ -37,7 +37,7 @@ EOF
 sign() { # output, subjectAltName[, request]
   extensions "$2"
   openssl x509 -req -in "${3:-$WORK/server.csr}" -CA "$WORK/ca.pem" -CAkey "$WORK/ca.key" -CAcreateserial \
-    -sha256 -days 30 -extfile "$WORK/ext.cnf" -out "$1" 2>/dev/null
+    -sha256 -days 3650 -extfile "$WORK/ext.cnf" -out "$1" 2>/dev/null
 }
 
 sign "$WORK/server.pem" "IP:127.0.0.1,DNS:localhost"
@@ -68,7 +68,7 @@ openssl ca -batch -config "$WORK/ca.cnf" -cert "$WORK/ca.pem" -keyfile "$WORK/ca
   -startdate 20200101000000Z -enddate 20200102000000Z -extfile "$WORK/ext.cnf" \
   -in "$WORK/server.csr" -out "$WORK/expired.pem" -notext 2>/dev/null
 
-openssl req -x509 -key "$WORK/server.key" -sha256 -days 30 -subj "/CN=127.0.0.1" \
+openssl req -x509 -key "$WORK/server.key" -sha256 -days 3650 -subj "/CN=127.0.0.1" \
   -addext "subjectAltName=IP:127.0.0.1,DNS:localhost" -out "$WORK/untrusted.pem"
 
 for f in ca.pem server.pem server.key wrong-host.pem expired.pem untrusted.pem; do

@@ -1,6 +1,7 @@
 #include "platform/http2_transport.h"
 
 #include "exceptions/exceptions.h"
+#include "platform/connection_failures.h"
 
 #include <QLocale>
 #include <QNetworkReply>
@@ -23,12 +24,8 @@
 
 namespace {
 
-int h2PortOf(const QUrl &url) {
-    return url.port(443);
-}
-
 QString originOf(const QUrl &url) {
-    return url.host().toLower() + QLatin1Char(':') + QString::number(h2PortOf(url));
+    return url.host().toLower() + QLatin1Char(':') + QString::number(portOf(url));
 }
 
 // The fields Qt's stack adds to every request (Qt 6.4, QNetworkReplyHttpImpl and
@@ -78,7 +75,7 @@ std::exception_ptr failureOf(QNetworkReply::NetworkError error, const QString &t
 }
 
 std::exception_ptr connectionReset(const QUrl &url) {
-    return std::make_exception_ptr(SocketException(connectionResetText(), url.host(), h2PortOf(url)));
+    return std::make_exception_ptr(SocketException(connectionResetText(), url.host(), portOf(url)));
 }
 
 std::optional<QByteArray> inflated(const QByteArray &body) {
@@ -261,11 +258,10 @@ public:
                          [this] { m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     }
 
-    void open() { m_socket->connectToHostEncrypted(m_url.host(), quint16(h2PortOf(m_url))); }
+    void open() { m_socket->connectToHostEncrypted(m_url.host(), quint16(portOf(m_url))); }
 
     ~Connection() {
-        failAll(std::make_exception_ptr(SocketException(QStringLiteral("Software caused connection abort"),
-                                                        m_url.host(), h2PortOf(m_url))));
+        failAll(std::make_exception_ptr(abortedConnection(m_url)));
         QObject::disconnect(m_socket, nullptr, nullptr, nullptr);
         m_socket->abort();
         m_socket->deleteLater();
@@ -622,13 +618,10 @@ QCoro::Task<std::optional<HttpReply>> Http2Transport::send(QByteArray method, QU
                                      raw->idle.start(left);
                                      return;
                                  }
-                                 qCDebug(lcHttp).noquote() << "no answer in time:"
-                                                           << raw->url.toDisplayString(QUrl::RemoveUserInfo);
                                  // Held by the connection or the waiting coroutine, which waits for this.
-                                 raw->finish(std::make_exception_ptr(SocketException(
-                                     raw->ownTimeout ? QStringLiteral("Software caused connection abort")
-                                                     : QStringLiteral("Connection timed out"),
-                                     raw->url.host(), h2PortOf(raw->url))));
+                                 raw->finish(std::make_exception_ptr(
+                                     raw->ownTimeout ? abortedConnection(raw->url)
+                                                     : requestTimedOut(raw->url, raw->idleLimit)));
                                  if (auto c = weak.lock())
                                      c->cancel(raw);
                              });
@@ -663,7 +656,7 @@ QCoro::Task<std::optional<HttpReply>> Http2Transport::send(QByteArray method, QU
     bool ok = false;
     const qint64 promised = reply.header("content-length").trimmed().toLongLong(&ok);
     if (ok && reply.body.size() < promised)
-        throw SocketException(connectionResetText(), url.host(), h2PortOf(url));
+        throw SocketException(connectionResetText(), url.host(), portOf(url));
     auto decoded = decodeContentEncoding(encoding, reply.body);
     if (!decoded)
         throw HttpClientException(

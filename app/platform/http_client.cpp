@@ -4,6 +4,7 @@
 
 #include "exceptions/exceptions.h"
 #include "platform/abort_at_deadline.h"
+#include "platform/connection_failures.h"
 #include "platform/http2_transport.h"
 
 #include <QNetworkAccessManager>
@@ -16,6 +17,20 @@
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcHttp, "vel.http", QtInfoMsg)
+
+int portOf(const QUrl &url) {
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+SocketException abortedConnection(const QUrl &url) {
+    return SocketException(QStringLiteral("Software caused connection abort"), url.host(), portOf(url));
+}
+
+SocketException requestTimedOut(const QUrl &url, std::chrono::milliseconds timeout) {
+    qCDebug(lcHttp).noquote() << "no answer within" << timeout.count()
+                              << "ms:" << url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    return SocketException(QStringLiteral("Connection timed out"), url.host(), portOf(url));
+}
 
 namespace {
 
@@ -62,20 +77,6 @@ struct ReplyReleaser {
             reply->deleteLater();
     }
 };
-
-int portOf(const QUrl &url) {
-    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-}
-
-SocketException abortedConnection(const QUrl &url) {
-    return SocketException(QStringLiteral("Software caused connection abort"), url.host(), portOf(url));
-}
-
-SocketException requestTimedOut(const QUrl &url, std::chrono::milliseconds timeout) {
-    qCDebug(lcHttp).noquote() << "no answer within" << timeout.count()
-                              << "ms:" << url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
-    return SocketException(QStringLiteral("Connection timed out"), url.host(), portOf(url));
-}
 
 int statusOf(const QNetworkReply &reply) {
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -135,13 +135,11 @@ public:
     // internet connection. 0 turns it off.
     static constexpr std::chrono::milliseconds defaultRequestTimeout{30000};
     void setRequestTimeout(std::chrono::milliseconds timeout) { m_requestTimeout = timeout; }
-    std::chrono::milliseconds requestTimeout() const { return m_requestTimeout; }
 
     // Whether https requests go over the HTTP/2 transport. New clients take the process's
     // default: VEL_HTTP2_TRANSPORT ("on"/"off", on when unset) unless the app's setting
     // replaced it with setHttp2TransportDefault().
     void setHttp2Transport(bool on);
-    bool usesHttp2Transport() const { return m_http2 != nullptr; }
     static void setHttp2TransportDefault(bool on);
     static bool http2TransportDefault();
     Http2Transport *http2Transport() const { return m_http2.get(); }

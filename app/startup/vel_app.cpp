@@ -9,6 +9,7 @@
 #include "generated/intl/l10n.h"
 #include "navigation/desktop_url_launcher.h"
 #include "navigation/navigator.h"
+#include "platform/app_http_client.h"
 #include "platform/app_paths.h"
 #include "platform/app_settings.h"
 #include "platform/crash_reporter.h"
@@ -16,7 +17,6 @@
 #include "platform/package_info.h"
 #include "platform/push_client.h"
 #include "platform/task_guard.h"
-#include "platform/tls_trust.h"
 #include "platform/url_launcher.h"
 #include "presenters/page_dialog.h"
 
@@ -94,10 +94,6 @@ bool VelApp::main(const QStringList &arguments) {
     try {
         // The settings come first: they decide where the local data lives.
         AppSettings::install(AppSettings::load(arguments));
-        if (!AppSettings::current().caFile.isEmpty() &&
-            !trustExtraCertificateAuthorities(AppSettings::current().caFile))
-            throw CustomException(QStringLiteral("Die Zertifikatsdatei \"%1\" enthält kein Zertifikat.")
-                                      .arg(AppSettings::current().caFile));
 
         // The local user store runs on SQLite.
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
@@ -124,10 +120,7 @@ bool VelApp::main(const QStringList &arguments) {
         static DesktopUrlLauncher desktopLauncher;
         setUrlLauncher(&desktopLauncher);
 
-        NetworkHttpClient::setHttp2TransportDefault(AppSettings::current().http2Transport);
-        auto http = std::make_shared<NetworkHttpClient>(nullptr, NetworkHttpClient::appManagerCount);
-        http->setRequestTimeout(std::chrono::milliseconds(AppSettings::current().requestTimeoutMs));
-        m_http = std::move(http);
+        m_http = makeAppHttpClient(AppSettings::current());
         m_navigator = std::make_unique<Navigator>();
         m_dialogs = std::make_unique<VelShowDialog>(*m_navigator);
         m_dialogs->setCaptionLookup([](const QString &key) { return S::text(key); });

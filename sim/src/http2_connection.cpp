@@ -1,5 +1,6 @@
 #include "http2_connection.h"
 
+#include <QScopeGuard>
 #include <QSslSocket>
 #include <QTimer>
 
@@ -256,8 +257,18 @@ void Http2Connection::onReadyRead() {
     if (data.isEmpty())
         return;
     QPointer<Http2Connection> self(this);
-    const ssize_t used = nghttp2_session_mem_recv(
-        m_session, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
+    ssize_t used = 0;
+    {
+        // Answers given at once while nghttp2 reads are queued; the flush below sends
+        // them together. A handler may end the connection meanwhile.
+        m_receiving = true;
+        const auto received = qScopeGuard([&self] {
+            if (self)
+                self->m_receiving = false;
+        });
+        used = nghttp2_session_mem_recv(m_session, reinterpret_cast<const uint8_t *>(data.constData()),
+                                        size_t(data.size()));
+    }
     if (!self)
         return;
     if (used < 0) {

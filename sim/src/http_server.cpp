@@ -549,6 +549,9 @@ void HttpConnection::sendUnframed(qint32, int status, const HeaderList &headers,
     writeAndFinish(out, true);
 }
 
+namespace {
+
+// Sets SO_LINGER to zero so that closing the socket sends a TCP RST.
 void armReset(QTcpSocket *socket) {
     // Linger with a zero timeout makes close() send a TCP RST.
     struct linger lingerOption {
@@ -557,6 +560,8 @@ void armReset(QTcpSocket *socket) {
     ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &lingerOption,
                  sizeof(lingerOption));
 }
+
+} // namespace
 
 void HttpConnection::sendEndless(qint32, int status, const HeaderList &headers, const QByteArray &piece,
                                  int intervalMs) {

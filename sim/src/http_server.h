@@ -196,7 +196,4 @@ private:
 
 QByteArray reasonPhrase(int status);
 
-// Sets SO_LINGER to zero so that closing the socket sends a TCP RST.
-void armReset(QTcpSocket *socket);
-
 } // namespace velsim

@@ -2,8 +2,10 @@
 #include "cli_fixture.h"
 #include "controller/error_handling.h"
 #include "model/open_command.h"
+#include "tls_test_ca.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -207,6 +209,54 @@ private slots:
         QCOMPARE(login.exitCode, 1);
         QVERIFY2(login.err.contains(QStringLiteral("Login fehlgeschlagen")), qPrintable(login.err));
         QCOMPARE(f.run({QStringLiteral("units")}).exitCode, 3);
+    }
+
+    // --- connection settings ----------------------------------------------------------------
+
+    // The tool trusts the authorities of --ca-file as the app does; without them the
+    // server's certificate is refused and nothing is signed in.
+    void caFileLetsTheToolSignInOverHttps() {
+        velsim::Simulator https;
+        velsim::SimulatorOptions options;
+        options.port = 0;
+        options.lan = false;
+        options.discoveryPort = statetest::freeUdpPort();
+        options.scenarioJson = scenario();
+        options.logSink = [](const QString &) {};
+        testca::useTransport(options, testca::Transport::Https2);
+        QVERIFY(https.start(options));
+        QCOMPARE(https.baseUrl().scheme(), QStringLiteral("https"));
+        const QStringList server{QStringLiteral("--base-url"), https.baseUrl().toString()};
+        const QByteArray input = password.toUtf8() + '\n';
+
+        const CliResult refused = f.run(server + QStringList{QStringLiteral("login"), email}, input);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(!refused.err.contains(QStringLiteral("Lüftungsgeräte")), qPrintable(refused.err));
+
+        const QStringList trusted = server + QStringList{QStringLiteral("--ca-file"), testca::caFile()};
+        const CliResult login = f.run(trusted + QStringList{QStringLiteral("login"), email}, input);
+        QCOMPARE(login.exitCode, 0);
+        QVERIFY2(login.err.contains(QStringLiteral("5 Lüftungsgeräte")), qPrintable(login.err));
+        const CliResult units = f.run(trusted + QStringList{QStringLiteral("units")});
+        QCOMPARE(units.exitCode, 0);
+        QVERIFY2(units.out.contains(QStringLiteral("Flur")), qPrintable(units.out));
+        QVERIFY(f.sim.requests().isEmpty());
+    }
+
+    // A cloud that answers later than --request-timeout counts as no connection, long
+    // before the answer would come.
+    void requestTimeoutEndsAStalledRequest() {
+        velsim::Fault stalled;
+        stalled.latencyMs = 10000;
+        f.sim.addFault(stalled);
+        QElapsedTimer clock;
+        clock.start();
+        const CliResult login = f.run(
+            {QStringLiteral("--request-timeout"), QStringLiteral("300"), QStringLiteral("login"), email},
+            password.toUtf8() + '\n');
+        QCOMPARE(login.exitCode, 1);
+        QVERIFY2(login.err.contains(QStringLiteral("Keine Internetverbindung")), qPrintable(login.err));
+        QVERIFY2(clock.elapsed() < 6000, QByteArray::number(clock.elapsed()).constData());
     }
 
     // --- reading ----------------------------------------------------------------------------
